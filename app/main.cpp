@@ -1,0 +1,7 @@
+#include "app/Startup.h"
+
+// The program reads no command line.
+int main(int /*argc*/, char* /*argv*/[])
+{
+    return RunProgram();
+}

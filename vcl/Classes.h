@@ -1,0 +1,41 @@
+#pragma once
+
+#include "vcl/SysUtils.h"
+
+#include <functional>
+#include <vector>
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A component is owned by the component that created it and freed with it.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* Owner);
+    ~TComponent() override;
+
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const String& Name() const { return name_; }
+    void SetName(const String& Name);
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int Index) const { return components_.at(static_cast<std::size_t>(Index)); }
+    TComponent* FindComponent(const String& Name) const;
+
+protected:
+    // Frees the owned components, last created first. A derived class whose
+    // components depend on its own resources calls this before freeing them.
+    void DestroyComponents();
+
+private:
+    TComponent* owner_;
+    String name_;
+    std::vector<TComponent*> components_;
+};

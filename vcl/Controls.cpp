@@ -1,0 +1,254 @@
+#include "vcl/Native.h"
+#include "vcl/Forms.h"
+#include "vcl/Reader.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
+#include <algorithm>
+#include <exception>
+
+namespace vcl {
+
+QColor toQColor(TColor color)
+{
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clBtnFace:
+        return palette.color(QPalette::Button);
+    case clWindowText:
+        return palette.color(QPalette::WindowText);
+    }
+    return palette.color(QPalette::Window);
+}
+
+QFont toQFont(const TFont& font)
+{
+    // The Windows bitmap font of the design is missing here: a sans-serif with
+    // Cyrillic of near-equal widths takes its place.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)substituted;
+
+    QFont result(toQString(font.Name));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+    result.setBold(font.Bold);
+    return result;
+}
+
+QString toQString(const String& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+String fromQString(const QString& text)
+{
+    return text.toStdString();
+}
+
+void handleException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Exception& exception) {
+            Application->ShowException(exception);
+        } catch (const std::exception& exception) {
+            Application->ShowException(Exception(exception.what()));
+        } catch (...) {
+            Application->ShowException(Exception(""));
+        }
+    } catch (...) {
+        // Showing the box failed as well (out of memory): nothing more can be said.
+    }
+}
+
+} // namespace vcl
+
+TControl::TControl(TComponent* Owner, std::unique_ptr<Native> Widget)
+    : TComponent(Owner)
+    , native_(std::move(Widget))
+{
+}
+
+TControl::~TControl()
+{
+    DestroyComponents();
+    for (TControl* child : controls_)
+        child->parent_ = nullptr;
+    if (parent_)
+        std::erase(parent_->controls_, this);
+    delete native_->widget.data(); // takes with it the widgets of children still inside
+}
+
+void TControl::SetParent(TControl* Parent)
+{
+    if (Parent == parent_)
+        return;
+    if (parent_)
+        std::erase(parent_->controls_, this);
+    parent_ = Parent;
+    QWidget* widget = native_->widget;
+    widget->setParent(parent_ ? parent_->native_->client : nullptr);
+    if (!parent_)
+        return;
+    parent_->controls_.push_back(this);
+    if (parentFont_) {
+        font_ = parent_->font_;
+        applyFont();
+    }
+    widget->show(); // a reparented widget is hidden until told otherwise
+    parent_->ChildBoundsChanged();
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
+    left_ = Left;
+    top_ = Top;
+    width_ = Width;
+    height_ = Height;
+    ApplyBounds();
+    if (parent_)
+        parent_->ChildBoundsChanged();
+}
+
+void TControl::ApplyBounds()
+{
+    native_->widget->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::UpdateBounds(int Left, int Top, int Width, int Height)
+{
+    left_ = Left;
+    top_ = Top;
+    width_ = Width;
+    height_ = Height;
+    if (parent_)
+        parent_->ChildBoundsChanged();
+}
+
+String TControl::GetText() const
+{
+    return {};
+}
+
+void TControl::SetText(const String& /*Text*/)
+{
+}
+
+void TControl::SetFont(const TFont& Font)
+{
+    parentFont_ = false;
+    font_ = Font;
+    applyFont();
+}
+
+void TControl::SetParentFont(bool ParentFont)
+{
+    parentFont_ = ParentFont;
+    if (parentFont_ && parent_) {
+        font_ = parent_->font_;
+        applyFont();
+    }
+}
+
+void TControl::applyFont()
+{
+    QWidget* widget = native_->widget;
+    widget->setFont(vcl::toQFont(font_));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, vcl::toQColor(font_.Color));
+    palette.setColor(QPalette::ButtonText, vcl::toQColor(font_.Color));
+    palette.setColor(QPalette::Text, vcl::toQColor(font_.Color));
+    widget->setPalette(palette);
+    FontChanged();
+    for (TControl* child : controls_) {
+        if (child->parentFont_) {
+            child->font_ = font_;
+            child->applyFont();
+        }
+    }
+}
+
+void TControl::SetTabOrder(int TabOrder)
+{
+    tabOrder_ = TabOrder;
+    if (parent_)
+        parent_->ChildBoundsChanged();
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value)
+{
+    if (Name == "Left") {
+        SetBounds(Value.AsInteger(), top_, width_, height_);
+    } else if (Name == "Top") {
+        SetBounds(left_, Value.AsInteger(), width_, height_);
+    } else if (Name == "Width") {
+        SetBounds(left_, top_, Value.AsInteger(), height_);
+    } else if (Name == "Height") {
+        SetBounds(left_, top_, width_, Value.AsInteger());
+    } else if (Name == "TabOrder") {
+        SetTabOrder(Value.AsInteger());
+    } else if (Name == "ParentFont") {
+        SetParentFont(Value.AsBoolean());
+    } else if (Name == "OnClick") {
+        OnClick = Value.AsEvent();
+    } else if (Name.starts_with("Font.")) {
+        return readFontProperty(Name.substr(5), Value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TControl::readFontProperty(const String& Name, const TPropertyValue& Value)
+{
+    TFont font = font_;
+    if (Name == "Name") {
+        font.Name = Value.AsString();
+    } else if (Name == "Height") {
+        font.Height = Value.AsInteger();
+    } else if (Name == "Style") {
+        font.Bold = false;
+        for (const String& style : Value.AsSet()) {
+            if (style != "fsBold")
+                throw EReadError("неизвестный стиль шрифта «" + style + "»");
+            font.Bold = true;
+        }
+    } else if (Name == "Color") {
+        font.Color = ReadColor(Value);
+    } else if (Name == "Charset") {
+        if (Value.AsIdentifier() != "DEFAULT_CHARSET")
+            throw EReadError("неизвестный набор символов «" + Value.AsIdentifier() + "»");
+    } else {
+        return false;
+    }
+    SetFont(font);
+    return true;
+}
+
+TColor TControl::ReadColor(const TPropertyValue& Value)
+{
+    const String& name = Value.AsIdentifier();
+    if (name == "clBtnFace")
+        return clBtnFace;
+    if (name == "clWindowText")
+        return clWindowText;
+    throw EReadError("неизвестный цвет «" + name + "»");
+}
+
+void TControl::Loaded()
+{
+}

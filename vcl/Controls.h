@@ -1,0 +1,76 @@
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+#include <memory>
+
+class TPropertyValue;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    TControl* Parent() const { return parent_; }
+    void SetParent(TControl* Parent);
+    // The controls whose parent this is, in creation order.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int Left, int Top, int Width, int Height);
+
+    // The caption of a label, button or window; the contents of an edit field.
+    virtual String GetText() const;
+    virtual void SetText(const String& Text);
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& Font);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool ParentFont);
+
+    // -1 for a control that takes no keyboard focus.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int TabOrder);
+
+    TNotifyEvent OnClick;
+    void Click();
+
+    // Sets one property from a window description; false if the class has no
+    // property of that name.
+    virtual bool ReadProperty(const String& Name, const TPropertyValue& Value);
+    // Called once all properties and children of the description are read.
+    virtual void Loaded();
+
+    struct Native; // the toolkit's widget behind the control
+    Native& native() const { return *native_; } // for the layer's own use
+
+protected:
+    TControl(TComponent* Owner, std::unique_ptr<Native> Widget);
+
+    // Tells a container that a child moved, resized or changed its tab order.
+    virtual void ChildBoundsChanged() {}
+    // Pushes the stored bounds to the widget.
+    virtual void ApplyBounds();
+    virtual void FontChanged() {}
+    static TColor ReadColor(const TPropertyValue& Value);
+    // Bounds changed by the widget itself (a label fitting its text).
+    void UpdateBounds(int Left, int Top, int Width, int Height);
+
+private:
+    void applyFont();
+    bool readFontProperty(const String& Name, const TPropertyValue& Value);
+
+    std::unique_ptr<Native> native_;
+    TControl* parent_ = nullptr;
+    std::vector<TControl*> controls_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    TFont font_;
+    bool parentFont_ = true;
+    int tabOrder_ = -1;
+};

@@ -1,0 +1,332 @@
+#include "vcl/Forms.h"
+
+#include "vcl/Native.h"
+#include "vcl/Reader.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTranslator>
+#include <QWindow>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+
+class TCustomForm::Window final : public QScrollArea {
+public:
+    Window()
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        auto* client = new QWidget;
+        client->setAutoFillBackground(true);
+        client->setFocusPolicy(Qt::NoFocus);
+        setWidget(client);
+    }
+
+    TCustomForm* form = nullptr;
+    bool fitted = false;
+
+    // Once the window manager has framed the window, shrinks the client area so
+    // that the outer size is the design's, but never below the controls' extent.
+    void fitToFrame()
+    {
+        const QWindow* handle = windowHandle();
+        if (fitted || !handle || !form->shown_)
+            return;
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull())
+            return;
+        fitted = true;
+        const QSize extent = widget()->minimumSize();
+        resize(std::max(extent.width(), form->Width() - frame.left() - frame.right()),
+               std::max(extent.height(), form->Height() - frame.top() - frame.bottom()));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        vcl::guarded([this] { form->closed(); });
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QScrollArea::event(event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            fitToFrame();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+};
+
+namespace {
+
+std::unique_ptr<TControl::Native> newFormWindow()
+{
+    auto* window = new TCustomForm::Window;
+    return std::make_unique<TControl::Native>(window, window->widget());
+}
+
+} // namespace
+
+TCustomForm::TCustomForm(TComponent* Owner)
+    : TControl(Owner, newFormWindow())
+{
+    static_cast<Window*>(native().widget.data())->form = this;
+    SetColor(color_);
+}
+
+TCustomForm::~TCustomForm()
+{
+    // The controls' widgets live inside the window: free them while it exists.
+    DestroyComponents();
+    if (Application && Application->mainForm_ == this)
+        Application->mainForm_ = nullptr;
+}
+
+String TCustomForm::GetText() const
+{
+    return vcl::fromQString(native().widget->windowTitle());
+}
+
+void TCustomForm::SetText(const String& Text)
+{
+    native().widget->setWindowTitle(vcl::toQString(Text));
+}
+
+void TCustomForm::SetPosition(TPosition Position)
+{
+    position_ = Position;
+}
+
+void TCustomForm::SetColor(TColor Color)
+{
+    color_ = Color;
+    QWidget* client = native().client;
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, vcl::toQColor(color_));
+    client->setPalette(palette);
+}
+
+int TCustomForm::ClientWidth() const
+{
+    return native().widget->width();
+}
+
+int TCustomForm::ClientHeight() const
+{
+    return native().widget->height();
+}
+
+bool TCustomForm::Visible() const
+{
+    return native().widget->isVisible();
+}
+
+void TCustomForm::Show()
+{
+    QWidget* window = native().widget;
+    if (!shown_) {
+        // Until the window manager tells its frame, the outer size is the client's.
+        window->resize(Width(), Height());
+        QPoint position(Left(), Top());
+        if (position_ == poDesktopCenter) {
+            const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+            position = desktop.topLeft() + QPoint((desktop.width() - Width()) / 2, (desktop.height() - Height()) / 2);
+        }
+        window->move(position);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!shown_) {
+        shown_ = true;
+        firstShown();
+    }
+}
+
+void TCustomForm::firstShown()
+{
+    const std::vector<TControl*> chain = tabChain();
+    if (chain.empty())
+        return;
+    QWidget* first = chain.front()->native().widget;
+    first->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll(); // as when the focus comes by the Tab key
+}
+
+std::vector<TControl*> TCustomForm::tabChain() const
+{
+    std::vector<TControl*> chain;
+    std::copy_if(Controls().begin(), Controls().end(), std::back_inserter(chain),
+                 [](const TControl* control) { return control->TabOrder() >= 0; });
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return chain;
+}
+
+void TCustomForm::Close()
+{
+    native().widget->close();
+}
+
+void TCustomForm::closed()
+{
+    if (Application && Application->mainForm_ == this)
+        Application->Terminate();
+}
+
+void TCustomForm::ReadDescription(std::string_view Text, const TPublished& Published, std::string_view Source)
+{
+    ReadComponent(*this, Text, Published, Source);
+}
+
+bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value)
+{
+    if (Name == "Caption") {
+        SetText(Value.AsString());
+    } else if (Name == "Color") {
+        SetColor(ReadColor(Value));
+    } else if (Name == "Position") {
+        const String& position = Value.AsIdentifier();
+        if (position == "poDesigned")
+            SetPosition(poDesigned);
+        else if (position == "poDesktopCenter")
+            SetPosition(poDesktopCenter);
+        else
+            throw EReadError("неизвестное положение окна «" + position + "»");
+    } else if (Name == "PixelsPerInch" || Name == "TextHeight") {
+        // The design resolution: the toolkit scales logical pixels to the screen itself.
+        if (Value.AsInteger() <= 0)
+            throw EReadError("ожидается положительное число");
+    } else if (Name == "Icon.Data") {
+        const std::vector<unsigned char>& data = Value.AsBinary();
+        QPixmap icon;
+        if (!icon.loadFromData(data.data(), static_cast<uint>(data.size()), "XPM"))
+            throw EReadError("данные значка не читаются");
+        native().widget->setWindowIcon(QIcon(icon));
+    } else {
+        return TControl::ReadProperty(Name, Value);
+    }
+    return true;
+}
+
+void TCustomForm::Loaded()
+{
+    const std::vector<TControl*> chain = tabChain();
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->native().widget, chain[i]->native().widget);
+}
+
+void TCustomForm::ChildBoundsChanged()
+{
+    QSize extent(0, 0);
+    for (const TControl* control : Controls())
+        extent = extent.expandedTo(QSize(control->Left() + control->Width(), control->Top() + control->Height()));
+    native().client->setMinimumSize(extent);
+}
+
+void TCustomForm::ApplyBounds()
+{
+    // The outer bounds take effect when the window is shown.
+}
+
+struct TApplication::Toolkit {
+    int argc = 1;
+    char* argv[2] = {program_invocation_name, nullptr};
+    std::unique_ptr<QApplication> application;
+    QTranslator translator;
+};
+
+TApplication* Application = new TApplication;
+
+TApplication::TApplication()
+    : TComponent(nullptr)
+{
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents(); // the forms, while the toolkit is still up
+}
+
+void TApplication::Initialize()
+{
+    if (toolkit_)
+        return;
+    toolkit_ = std::make_unique<Toolkit>();
+    if (!QCoreApplication::instance()) {
+        toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
+        // The forms and the toolkit go as the process ends, after the entry point returned.
+        std::atexit([] {
+            delete Application;
+            Application = nullptr;
+        });
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (toolkit_->translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit_->translator);
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_)
+        return;
+    terminated_ = false;
+    running_ = true;
+    mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+    running_ = false;
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    if (running_)
+        QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: %s\n", Title().c_str(), E.Message().c_str());
+        return;
+    }
+    QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->native().widget.data() : nullptr;
+    QMessageBox box(QMessageBox::Critical, vcl::toQString(Title()), vcl::toQString(E.Message()), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+String TApplication::Title() const
+{
+    if (!title_.empty())
+        return title_;
+    return vcl::fromQString(QFileInfo(QString::fromLocal8Bit(program_invocation_name)).completeBaseName());
+}
+
+void TApplication::SetTitle(const String& Title)
+{
+    title_ = Title;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <memory>
+#include <string_view>
+
+class TPublished;
+
+enum TPosition {
+    poDesigned,
+    poDesktopCenter,
+};
+
+// A top-level window. Its Left, Top, Width and Height are the outer frame's;
+// when the client area is smaller than its controls, scroll bars appear.
+class TCustomForm : public TControl {
+public:
+    explicit TCustomForm(TComponent* Owner);
+    ~TCustomForm() override;
+
+    String GetText() const override;
+    void SetText(const String& Text) override;
+
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition Position);
+    TColor Color() const { return color_; }
+    void SetColor(TColor Color);
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    bool Visible() const;
+    void Show();
+    // Closes the window; closing the main form ends the application's loop.
+    void Close();
+
+    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    void Loaded() override;
+
+    class Window; // the toolkit's top-level window
+
+protected:
+    // Builds the controls from the form class's window description and binds
+    // them to its fields; Source names the description in error messages.
+    void ReadDescription(std::string_view Text, const TPublished& Published, std::string_view Source);
+
+    void ChildBoundsChanged() override;
+    void ApplyBounds() override;
+
+private:
+    friend class TCustomForm::Window;
+    void closed();
+    void firstShown();
+    std::vector<TControl*> tabChain() const; // the focusable controls, by tab order
+
+    TPosition position_ = poDesigned;
+    TColor color_ = clBtnFace;
+    bool shown_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// The program's one application object: owns the forms, runs the message loop
+// and shows the errors that nobody else caught.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Brings up the toolkit. Uses the toolkit's application if one exists already.
+    void Initialize();
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class Form>
+    void CreateForm(Form*& Reference)
+    {
+        Reference = new Form(this);
+        if (!mainForm_)
+            mainForm_ = Reference;
+    }
+
+    TCustomForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the message loop until the main form closes.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The error box: the exception's message under the application's title.
+    void ShowException(const Exception& E);
+
+    // The program's file name, unless set.
+    String Title() const;
+    void SetTitle(const String& Title);
+
+private:
+    friend class TCustomForm;
+
+    struct Toolkit;
+    std::unique_ptr<Toolkit> toolkit_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool running_ = false;
+    String title_;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,45 @@
+#pragma once
+
+// Private to the layer: the Qt side of a control.
+
+#include "vcl/Controls.h"
+
+#include <QPointer>
+#include <QWidget>
+
+struct TControl::Native {
+    explicit Native(QWidget* window, QWidget* inner = nullptr)
+        : widget(window)
+        , client(inner ? inner : window)
+    {
+    }
+
+    QPointer<QWidget> widget;
+    QWidget* client; // where the widgets of child controls go
+};
+
+namespace vcl {
+
+QColor toQColor(TColor color);
+QFont toQFont(const TFont& font);
+QString toQString(const String& text);
+String fromQString(const QString& text);
+
+// Runs an event handler; whatever it raises goes to the application object
+// here, so that no exception unwinds through Qt's event dispatch.
+template <class Handler>
+void guarded(Handler&& handler) noexcept;
+
+void handleException() noexcept; // shows the exception being handled
+
+template <class Handler>
+void guarded(Handler&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        handleException();
+    }
+}
+
+} // namespace vcl

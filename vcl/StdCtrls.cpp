@@ -1,0 +1,132 @@
+#include "vcl/StdCtrls.h"
+
+#include "vcl/Native.h"
+#include "vcl/Reader.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+QLabel* newLabel()
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit* newEdit()
+{
+    auto* edit = new QLineEdit;
+    edit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
+    return edit;
+}
+
+QPushButton* newButton()
+{
+    auto* button = new QPushButton;
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TLabel::TLabel(TComponent* Owner)
+    : TControl(Owner, std::make_unique<Native>(newLabel()))
+{
+}
+
+String TLabel::GetText() const
+{
+    return vcl::fromQString(static_cast<QLabel*>(native().widget.data())->text());
+}
+
+void TLabel::SetText(const String& Text)
+{
+    static_cast<QLabel*>(native().widget.data())->setText(vcl::toQString(Text));
+    adjustSize();
+}
+
+bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
+{
+    if (Name == "Caption") {
+        SetText(Value.AsString());
+        return true;
+    }
+    return TControl::ReadProperty(Name, Value);
+}
+
+void TLabel::ApplyBounds()
+{
+    adjustSize(); // the text decides the size, whatever the description stored
+}
+
+void TLabel::FontChanged()
+{
+    adjustSize();
+}
+
+void TLabel::adjustSize()
+{
+    QWidget* label = native().widget;
+    const QSize size = label->sizeHint();
+    label->setGeometry(Left(), Top(), size.width(), size.height());
+    UpdateBounds(Left(), Top(), size.width(), size.height());
+}
+
+TEdit::TEdit(TComponent* Owner)
+    : TControl(Owner, std::make_unique<Native>(newEdit()))
+{
+    SetTabOrder(0);
+}
+
+String TEdit::GetText() const
+{
+    return vcl::fromQString(static_cast<QLineEdit*>(native().widget.data())->text());
+}
+
+void TEdit::SetText(const String& Text)
+{
+    static_cast<QLineEdit*>(native().widget.data())->setText(vcl::toQString(Text));
+}
+
+bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value)
+{
+    if (Name == "Text") {
+        SetText(Value.AsString());
+        return true;
+    }
+    return TControl::ReadProperty(Name, Value);
+}
+
+TButton::TButton(TComponent* Owner)
+    : TControl(Owner, std::make_unique<Native>(newButton()))
+{
+    SetTabOrder(0);
+    QObject::connect(static_cast<QPushButton*>(native().widget.data()), &QPushButton::clicked,
+                     native().widget, [this] { vcl::guarded([this] { Click(); }); });
+}
+
+String TButton::GetText() const
+{
+    return vcl::fromQString(static_cast<QPushButton*>(native().widget.data())->text());
+}
+
+void TButton::SetText(const String& Text)
+{
+    static_cast<QPushButton*>(native().widget.data())->setText(vcl::toQString(Text));
+}
+
+bool TButton::ReadProperty(const String& Name, const TPropertyValue& Value)
+{
+    if (Name == "Caption") {
+        SetText(Value.AsString());
+        return true;
+    }
+    return TControl::ReadProperty(Name, Value);
+}

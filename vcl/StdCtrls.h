@@ -1,0 +1,42 @@
+#pragma once
+
+#include "vcl/Controls.h"
+
+// A caption that sizes itself to its text and paints an opaque background in
+// its parent's colour.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* Owner);
+
+    String GetText() const override;
+    void SetText(const String& Text) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+
+protected:
+    void ApplyBounds() override;
+    void FontChanged() override;
+
+private:
+    void adjustSize();
+};
+
+// A single-line edit field, of any length; it selects its whole text whenever it
+// gets the focus from the keyboard.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* Owner);
+
+    String GetText() const override;
+    void SetText(const String& Text) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+};
+
+// A push button; neither the window's default nor its cancel button.
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* Owner);
+
+    String GetText() const override;
+    void SetText(const String& Text) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+};

@@ -1,0 +1,231 @@
+#include "vcl/SysUtils.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+Exception::Exception(String Message)
+    : message_(std::move(Message))
+{
+}
+
+const TFormatSettings& FormatSettings()
+{
+    // Qt derives the system locale from LC_ALL, LC_NUMERIC and LANG itself, so a
+    // Russian user gets a comma even where no system locale was generated.
+    static const TFormatSettings settings{QLocale::system().decimalPoint().toStdString()};
+    return settings;
+}
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+[[noreturn]] void notANumber(std::string_view text)
+{
+    throw EConvertError("Текст " + ShortQuoted(text) + " не является числом.");
+}
+
+// Rewrites a number in the user's notation into the C notation, or returns
+// false when the text is not one.
+bool toCNotation(std::string_view text, std::string_view separator, String& out)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+
+    std::size_t i = begin;
+    if (i < end && (text[i] == '+' || text[i] == '-'))
+        out += text[i++];
+    std::size_t mantissaDigits = 0;
+    for (; i < end && isDigit(text[i]); ++i, ++mantissaDigits)
+        out += text[i];
+    if (i < end && !separator.empty() && text.substr(i, separator.size()) == separator) {
+        out += '.';
+        for (i += separator.size(); i < end && isDigit(text[i]); ++i, ++mantissaDigits)
+            out += text[i];
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+        out += 'e';
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-'))
+            out += text[i++];
+        std::size_t exponentDigits = 0;
+        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits)
+            out += text[i];
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == end;
+}
+
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
+// Digits of the exact decimal expansion of a finite, non-negative value, and how
+// many of them stand before the point. A long double has at most 64 significant
+// bits, so the expansion is finite and needs no more decimals than fraction bits.
+struct Expansion {
+    String digits;
+    int point = 0;
+};
+
+Expansion exactly(long double value)
+{
+    int exponent = 0;
+    const long double mantissa = std::frexp(value, &exponent);
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
+    const int fractionBits = bits == 0 ? 0 : std::max(0, 64 - exponent - std::countr_zero(bits));
+
+    String text(5000 + static_cast<std::size_t>(fractionBits), '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, fractionBits);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+
+    Expansion expansion;
+    const std::size_t dot = text.find('.');
+    expansion.digits = text.substr(0, dot);
+    if (dot != String::npos)
+        expansion.digits += text.substr(dot + 1);
+    expansion.point = static_cast<int>(dot == String::npos ? text.size() : dot);
+    if (expansion.digits.front() == '0') { // "0.xxx": no integer digits
+        expansion.digits.erase(0, 1);
+        expansion.point = 0;
+    }
+    return expansion;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero: the expansion is
+// exact, so the first dropped digit alone decides. Returns true when the carry
+// added a leading digit.
+bool roundTo(String& digits, std::size_t keep)
+{
+    if (digits.size() <= keep)
+        return false;
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (!up)
+        return false;
+    for (std::size_t i = keep; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+String scientific(Expansion expansion, bool negative, int precision, const String& separator)
+{
+    int exponent = expansion.point - 1;
+    if (roundTo(expansion.digits, static_cast<std::size_t>(precision)))
+        ++exponent;
+    expansion.digits.resize(static_cast<std::size_t>(precision), '0');
+    String text = negative ? "-" : "";
+    text += expansion.digits[0];
+    if (precision > 1)
+        text += separator + expansion.digits.substr(1, static_cast<std::size_t>(precision) - 1);
+    text += exponent < 0 ? "E-" : "E+";
+    text += std::to_string(std::abs(exponent));
+    return text;
+}
+
+} // namespace
+
+long double StrToFloat(std::string_view Text)
+{
+    return StrToFloat(Text, FormatSettings());
+}
+
+long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
+{
+    String number;
+    if (!toCNotation(Text, Settings.DecimalSeparator, number))
+        notANumber(Text);
+    errno = 0;
+    const long double value = strtold_l(number.c_str(), nullptr, cLocale());
+    if (errno == ERANGE && std::isinf(value))
+        throw EConvertError("Число " + ShortQuoted(Text) + " вне допустимого диапазона.");
+    return value; // an underflow reads as the nearest tiny value or zero
+}
+
+String ShortQuoted(std::string_view Text)
+{
+    // A pasted text can be huge; the error box only needs to show where it starts.
+    constexpr std::size_t shown = 40;
+    if (Text.size() <= shown)
+        return "«" + String(Text) + "»";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80)
+        --cut; // never split a UTF-8 sequence
+    return "«" + String(Text.substr(0, cut)) + "…»";
+}
+
+String IntToStr(int Value)
+{
+    return std::to_string(Value);
+}
+
+String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits)
+{
+    return FloatToStrF(Value, Format, Precision, Digits, FormatSettings());
+}
+
+String FloatToStrF(long double Value, TFloatFormat /*Format*/, int Precision, int Digits,
+                   const TFormatSettings& Settings)
+{
+    if (std::isnan(Value))
+        return "NAN";
+    if (std::isinf(Value))
+        return Value < 0 ? "-INF" : "INF";
+    Precision = std::clamp(Precision, 1, 18);
+    Digits = std::clamp(Digits, 0, 18);
+
+    const bool negative = std::signbit(Value);
+    Expansion expansion = exactly(std::fabs(Value));
+    if (expansion.point > Precision)
+        return scientific(std::move(expansion), negative, Precision, Settings.DecimalSeparator);
+
+    const int decimals = expansion.point > 0 ? std::min(Digits, Precision - expansion.point) : Digits;
+    String digits = expansion.digits;
+    int point = expansion.point;
+    if (roundTo(digits, static_cast<std::size_t>(point + decimals)))
+        ++point;
+    if (point > Precision)
+        return scientific(std::move(expansion), negative, Precision, Settings.DecimalSeparator);
+    digits.resize(static_cast<std::size_t>(point + Digits), '0');
+
+    // A reading of zero carries no sign, however small the negative value was.
+    const bool zero = digits.find_first_not_of('0') == String::npos;
+    String text = negative && !zero ? "-" : "";
+    text += point == 0 ? String("0") : digits.substr(0, static_cast<std::size_t>(point));
+    if (Digits > 0)
+        text += Settings.DecimalSeparator + digits.substr(static_cast<std::size_t>(point));
+    return text;
+}

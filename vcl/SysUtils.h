@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The narrow string of the class library: UTF-8 text.
+using String = std::string;
+
+// Base of every error the library and its programs raise; carries the text the
+// application object shows in its error box.
+class Exception {
+public:
+    explicit Exception(String Message);
+    virtual ~Exception() = default;
+
+    const String& Message() const { return message_; }
+
+private:
+    String message_;
+};
+
+// A text that is not a number, or a number out of range.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The parts of the user's regional settings that number conversions use.
+struct TFormatSettings {
+    String DecimalSeparator;
+};
+
+// The user's settings, read once from the system locale (LC_ALL, LC_NUMERIC, LANG).
+const TFormatSettings& FormatSettings();
+
+// Reads a whole text as a number: blanks around it, an optional sign, digits with
+// at most one decimal separator, an optional exponent. Anything else, the empty
+// text included, raises EConvertError naming the text.
+long double StrToFloat(std::string_view Text);
+long double StrToFloat(std::string_view Text, const TFormatSettings& Settings);
+
+String IntToStr(int Value);
+
+// «Text» for an error message, cut short where the text is long.
+String ShortQuoted(std::string_view Text);
+
+enum TFloatFormat {
+    // Fixed point with Digits decimals; scientific once the integer part has
+    // more than Precision digits.
+    ffFixed,
+};
+
+String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits);
+String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits,
+                   const TFormatSettings& Settings);
