@@ -1,7 +1,8 @@
 #include "app/Startup.h"
+#include "ui/Unit1.h"
 
 // The program reads no command line.
 int main(int /*argc*/, char* /*argv*/[])
 {
-    return RunProgram();
+    return RunProgram(Form1);
 }

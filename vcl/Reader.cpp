@@ -410,8 +410,9 @@ public:
 private:
     [[noreturn]] void fail(const Entry& entry, int line, const String& problem) const
     {
+        const String sentence = problem.ends_with('.') ? problem : problem + ".";
         throw EReadError(String(source_) + ", строка " + std::to_string(line) + ", «" + entry.name + "»: " +
-                         problem + ".");
+                         sentence);
     }
 
     void named(TControl& control, const Entry& entry)

@@ -1,0 +1,178 @@
+// The branching calculation together with the conversions that feed it and
+// show its result, for every worked example and the boundaries.
+
+#include "calc/Branching.h"
+#include "vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const TFormatSettings comma{","};
+const TFormatSettings point{"."};
+
+std::string withSeparator(std::string text, const TFormatSettings& settings)
+{
+    for (char& c : text)
+        if (c == ',')
+            c = settings.DecimalSeparator[0];
+    return text;
+}
+
+struct Press {
+    const char* name;
+    const char* phi; // written with a comma
+    const char* theta;
+    int branch;
+    const char* shown; // Label6; empty for branch 0
+};
+
+// What one press shows: the branch number and the text of the result.
+std::pair<int, std::string> press(const std::string& phiText, const std::string& thetaText,
+                                  const TFormatSettings& settings)
+{
+    const auto phi = static_cast<float>(StrToFloat(phiText, settings));
+    const auto theta = static_cast<float>(StrToFloat(thetaText, settings));
+    const int branch = SelectBranch(phi, theta);
+    if (branch == 0)
+        return {0, ""};
+    return {branch, FloatToStrF(Rez(branch, phi, theta), ffFixed, 8, 4, settings)};
+}
+
+const Press presses[] = {
+    {"default texts", "1,3", "1", 1, "2,9739"},
+    {"phi zero", "0", "1", 1, "3,0986"},
+    {"sign of phi enters branch 1", "-1,3", "1", 1, "3,2095"},
+    {"branch 2", "6", "1", 2, "4,2341"},
+    {"upper bound inclusive", "7,5", "1", 2, "4,6959"},
+    {"negative theta, sign enters branch 2", "6", "-1", 2, "4,3175"},
+    {"both negative", "-6", "-1", 2, "4,3175"},
+    {"lower bound excluded", "5", "1", 0, ""},
+    {"lower bound excluded, negative phi", "-5", "1", 0, ""},
+    {"lower bound excluded, fractions", "2,5", "0,5", 0, ""},
+    {"narrowing lifts phi over 5 theta", "0,3", "0,06", 2, "-17,8148"},
+    {"narrowing rounds phi onto 5 theta", "4,9999999", "1", 0, ""},
+    {"just below the lower bound", "4,999999", "1", 1, "2,4987"},
+    {"just above the upper bound", "7,5000005", "1", 0, ""},
+    {"above the upper bound", "8", "1", 0, ""},
+    {"both zero", "0", "0", 0, ""},
+    {"theta zero", "1", "0", 0, ""},
+};
+
+void PrintTo(const Press& p, std::ostream* out)
+{
+    *out << p.phi << " / " << p.theta;
+}
+
+class Presses : public testing::TestWithParam<Press> {};
+
+TEST_P(Presses, ShowBranchAndValueUnderEitherSeparator)
+{
+    const Press& p = GetParam();
+    for (const TFormatSettings* settings : {&comma, &point}) {
+        SCOPED_TRACE("separator " + settings->DecimalSeparator);
+        const auto [branch, shown] =
+            press(withSeparator(p.phi, *settings), withSeparator(p.theta, *settings), *settings);
+        EXPECT_EQ(branch, p.branch);
+        EXPECT_EQ(shown, withSeparator(p.shown, *settings));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Presses, testing::ValuesIn(presses), [](const auto& row) {
+    std::string name = row.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+TEST(Calculation, NarrowsBeforeComparing)
+{
+    // 1,3 is used as the float nearest the extended-precision reading.
+    EXPECT_EQ(static_cast<float>(StrToFloat("1,3", comma)), 1.2999999523162842f);
+    EXPECT_DOUBLE_EQ(static_cast<double>(static_cast<float>(StrToFloat("1,3", comma))), 1.2999999523162842);
+}
+
+TEST(Calculation, LogarithmOfZeroIsMinusInfinity)
+{
+    // 2φ² and 3θ are both exactly 0.158203125.
+    const float phi = 0.28125f;
+    const float theta = 0.052734375f;
+    ASSERT_EQ(SelectBranch(phi, theta), 2);
+    const float rez = Rez(2, phi, theta);
+    EXPECT_TRUE(std::isinf(rez) && rez < 0);
+}
+
+TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
+{
+    EXPECT_EQ(StrToFloat("  1,5\t", comma), 1.5L);
+    EXPECT_EQ(StrToFloat("+2", comma), 2.0L);
+    EXPECT_EQ(StrToFloat(",5", comma), 0.5L);
+    EXPECT_EQ(StrToFloat("5,", comma), 5.0L);
+    EXPECT_EQ(StrToFloat("1e3", comma), 1000.0L);
+    EXPECT_EQ(StrToFloat("-2,5E-1", comma), -0.25L);
+    EXPECT_EQ(StrToFloat("2.5", point), 2.5L);
+    EXPECT_TRUE(std::signbit(StrToFloat("-0", comma)));
+    EXPECT_EQ(StrToFloat("1e-99999", comma), 0.0L); // underflow reads as zero
+    EXPECT_EQ(StrToFloat("0,1", comma), 0.1L);      // correctly rounded in extended precision
+}
+
+TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
+{
+    const char* bad[] = {"", "  ", "abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",
+                         "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "1\n", "١", "1e5000"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        try {
+            StrToFloat(text, comma);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& error) {
+            EXPECT_NE(error.Message().find("«" + std::string(text) + "»"), std::string::npos) << error.Message();
+        }
+    }
+    EXPECT_THROW(StrToFloat("1,3", point), EConvertError);
+}
+
+TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
+{
+    const std::string pasted(100000, 'x');
+    try {
+        StrToFloat(pasted, comma);
+        FAIL() << "accepted";
+    } catch (const EConvertError& error) {
+        EXPECT_LT(error.Message().size(), 200u);
+        EXPECT_NE(error.Message().find("«xxxx"), std::string::npos);
+    }
+}
+
+TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)
+{
+    struct Case {
+        long double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0L, "0,0000"},
+        {2.0L, "2,0000"},
+        {0.03125L, "0,0313"},   // an exact tie rounds away from zero
+        {-0.03125L, "-0,0313"},
+        {0.03124999L, "0,0312"},
+        {9.99995L, "10,0000"},  // just above the tie: the carry reaches the integer part
+        {-0.00004L, "0,0000"},  // a zero reading has no sign
+        {-1e-30L, "0,0000"},
+        {123456.789L, "123456,7900"}, // eight significant digits, then zeros
+        {99999999.9L, "1,0000000E+8"},
+        {123456789.0L, "1,2345679E+8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatToStrF(c.value, ffFixed, 8, 4, comma), c.text);
+    }
+    EXPECT_EQ(FloatToStrF(-17.81479835510254L, ffFixed, 8, 4, point), "-17.8148");
+}
+
+} // namespace
