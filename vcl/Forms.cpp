@@ -154,7 +154,6 @@ void TCustomForm::Show()
         window->move(position);
     }
     window->show();
-    window->raise();
     window->activateWindow();
     if (!shown_) {
         shown_ = true;

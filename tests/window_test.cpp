@@ -1,0 +1,424 @@
+// The main window through real clicks and key presses on Qt's offscreen
+// platform: its start state, Compute, errors, keyboard, resizing and Exit.
+
+#include "app/Startup.h"
+#include "ui/Unit1.h"
+#include "vcl/Native.h"
+#include "vcl/Reader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QWidget* widgetOf(const TControl* control)
+{
+    return control->native().widget;
+}
+
+QLineEdit* editOf(const TEdit* edit)
+{
+    return static_cast<QLineEdit*>(widgetOf(edit));
+}
+
+QScrollArea* windowOf(const TForm1* form)
+{
+    return static_cast<QScrollArea*>(widgetOf(form));
+}
+
+bool commaSeparator()
+{
+    return FormatSettings().DecimalSeparator == ",";
+}
+
+// Closes the next modal box by the Enter key as soon as it shows, and keeps
+// what it said.
+struct ErrorBox {
+    QString text;
+    QString title;
+    bool seen = false;
+
+    void expect()
+    {
+        seen = false;
+        text.clear();
+        QTimer::singleShot(0, [this] { poll(200); });
+    }
+
+    void poll(int attempts)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (attempts > 0)
+                QTimer::singleShot(5, [this, attempts] { poll(attempts - 1); });
+            return;
+        }
+        seen = true;
+        text = box->text();
+        title = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+void type(TEdit* edit, const QString& text)
+{
+    QLineEdit* line = editOf(edit);
+    line->setFocus();
+    line->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(line, Qt::Key_Delete);
+    else
+        QTest::keyClicks(line, text);
+}
+
+void clickCompute()
+{
+    QTest::mouseClick(widgetOf(Form1->Button1), Qt::LeftButton);
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Application->CreateForm(Form1);
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(windowOf(Form1)));
+    }
+
+    void cleanup()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    void startState()
+    {
+        QScrollArea* window = windowOf(Form1);
+        QCOMPARE(Form1->GetText(), "ЛР№ 2. Пример 2.1. Ветвления.");
+        QCOMPARE(Form1->Edit3->GetText(), "1,3");
+        QCOMPARE(Form1->Edit1->GetText(), "1");
+        QCOMPARE(Form1->Label6->GetText(), "...");
+        QCOMPARE(Form1->Label8->GetText(), "...");
+        QCOMPARE(Form1->Label3->GetText(), "f = ");
+        QCOMPARE(Form1->Label4->GetText(), "Ответ: rez = ");
+        QCOMPARE(Form1->Label5->GetText(), "Q = ");
+        QCOMPARE(Form1->Label7->GetText(), "Номер ветви: ");
+        QCOMPARE(Form1->Button1->GetText(), "Вычислить");
+        QCOMPARE(Form1->Button2->GetText(), "Выход");
+
+        // Edits, buttons and the image box keep their design bounds.
+        QCOMPARE(widgetOf(Form1->Edit3)->geometry(), QRect(43, 12, 86, 28));
+        QCOMPARE(widgetOf(Form1->Edit1)->geometry(), QRect(43, 44, 86, 28));
+        QCOMPARE(widgetOf(Form1->Button1)->geometry(), QRect(108, 168, 75, 25));
+        QCOMPARE(widgetOf(Form1->Button2)->geometry(), QRect(220, 168, 75, 25));
+        QCOMPARE(widgetOf(Form1->Image1)->geometry(), QRect(144, 8, 257, 81));
+        // Labels stand at their design positions and fit their text.
+        for (TLabel* label : {Form1->Label3, Form1->Label4, Form1->Label5, Form1->Label6, Form1->Label7,
+                              Form1->Label8}) {
+            QWidget* widget = widgetOf(label);
+            QCOMPARE(widget->pos(), QPoint(label->Left(), label->Top()));
+            QCOMPARE(widget->size(), widget->sizeHint());
+            QVERIFY(widget->autoFillBackground());
+        }
+        // Captions do not run into the values beside them.
+        QVERIFY(widgetOf(Form1->Label4)->geometry().right() < Form1->Label6->Left());
+        QVERIFY(widgetOf(Form1->Label7)->geometry().right() < Form1->Label8->Left());
+        QVERIFY(widgetOf(Form1->Label3)->geometry().right() <= Form1->Edit3->Left());
+
+        const QFont big = widgetOf(Form1->Label4)->font();
+        QCOMPARE(big.pixelSize(), 16);
+        QVERIFY(big.bold());
+        QCOMPARE(widgetOf(Form1->Edit3)->font().pixelSize(), 16);
+        QVERIFY(widgetOf(Form1->Edit3)->font().bold());
+        const QFont small = widgetOf(Form1->Button1)->font();
+        QCOMPARE(small.pixelSize(), 11);
+        QVERIFY(!small.bold());
+        QCOMPARE(QFontInfo(big).family(), "Liberation Sans");
+
+        // The client area holds every control; no scroll bar at the start.
+        QVERIFY(window->width() >= 401 && window->height() >= 193);
+        QVERIFY(!window->horizontalScrollBar()->isVisible());
+        QVERIFY(!window->verticalScrollBar()->isVisible());
+        const QRect desktop = window->screen()->geometry();
+        QVERIFY(qAbs(window->frameGeometry().center().x() - desktop.center().x()) <= 1);
+        QVERIFY(qAbs(window->frameGeometry().center().y() - desktop.center().y()) <= 1);
+        QVERIFY(!window->windowIcon().isNull());
+
+        // The φ field has the focus with its whole text selected.
+        QTRY_COMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit3));
+        QCOMPARE(editOf(Form1->Edit3)->selectedText(), "1,3");
+    }
+
+    void presses_data()
+    {
+        QTest::addColumn<QString>("phi");
+        QTest::addColumn<QString>("theta");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("rez");
+        QTest::newRow("default texts, branch 1") << "1,3" << "1" << "1" << "2,9739";
+        QTest::newRow("sign of phi enters branch 1") << "-1,3" << "1" << "1" << "3,2095";
+        QTest::newRow("branch 2") << "6" << "1" << "2" << "4,2341";
+        QTest::newRow("upper bound inclusive") << "7,5" << "1" << "2" << "4,6959";
+        QTest::newRow("sign of theta enters branch 2") << "-6" << "-1" << "2" << "4,3175";
+        QTest::newRow("lower bound gives no value") << "5" << "1" << "0" << "Нет значения!";
+        QTest::newRow("narrowed phi over 5 theta") << "0,3" << "0,06" << "2" << "-17,8148";
+        QTest::newRow("blanks around numbers") << " 8 " << " 1 " << "0" << "Нет значения!";
+    }
+
+    void presses()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        QFETCH(QString, phi);
+        QFETCH(QString, theta);
+        QFETCH(QString, branch);
+        QFETCH(QString, rez);
+        type(Form1->Edit3, phi);
+        type(Form1->Edit1, theta);
+        clickCompute();
+        QCOMPARE(QString::fromStdString(Form1->Label8->GetText()), branch);
+        QCOMPARE(QString::fromStdString(Form1->Label6->GetText()), rez);
+        // The result label grows with its text instead of clipping it.
+        QWidget* label = widgetOf(Form1->Label6);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY(label->width() > 16);
+    }
+
+    void noValueIsReplacedByTheNextValue()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        type(Form1->Edit3, "8");
+        clickCompute();
+        QCOMPARE(Form1->Label6->GetText(), "Нет значения!");
+        const int wide = widgetOf(Form1->Label6)->width();
+        type(Form1->Edit3, "1,3");
+        clickCompute();
+        QCOMPARE(Form1->Label8->GetText(), "1");
+        QCOMPARE(Form1->Label6->GetText(), "2,9739");
+        QVERIFY(widgetOf(Form1->Label6)->width() < wide); // and shrinks again
+    }
+
+    void errorsLeaveTheLabels_data()
+    {
+        QTest::addColumn<QString>("phi");
+        QTest::addColumn<QString>("theta");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("branch"); // Label8 afterwards
+        QTest::newRow("letters in phi; theta not read") << "abc" << "xyz" << "Текст «abc» не является числом." << "1";
+        QTest::newRow("empty theta") << "1,3" << "" << "Текст «» не является числом." << "1";
+        QTest::newRow("point under a comma locale") << "1,3" << "1.5" << "Текст «1.5» не является числом." << "1";
+        QTest::newRow("beyond single precision")
+            << "1E100" << "1" << "Число «1E100» вне диапазона чисел одинарной точности." << "1";
+        QTest::newRow("infinity is no number") << "inf" << "1" << "Текст «inf» не является числом." << "1";
+        QTest::newRow("logarithm of zero, after the branch number")
+            << "0,28125" << "0,052734375" << "Значения нет: под знаком логарифма получился нуль." << "2";
+    }
+
+    void errorsLeaveTheLabels()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        QFETCH(QString, phi);
+        QFETCH(QString, theta);
+        QFETCH(QString, message);
+        QFETCH(QString, branch);
+        clickCompute(); // the default texts: 1 and 2,9739
+        QCOMPARE(Form1->Label6->GetText(), "2,9739");
+
+        type(Form1->Edit3, phi);
+        type(Form1->Edit1, theta);
+        ErrorBox box;
+        box.expect();
+        clickCompute();
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, message);
+        QCOMPARE(box.title, QString::fromStdString(Application->Title()));
+        QCOMPARE(QString::fromStdString(Form1->Label8->GetText()), branch);
+        QCOMPARE(Form1->Label6->GetText(), "2,9739");
+        QCOMPARE(editOf(Form1->Edit3)->text(), phi); // the fields stay as typed
+
+        // The window works on.
+        QVERIFY(windowOf(Form1)->isVisible());
+        type(Form1->Edit3, "6");
+        type(Form1->Edit1, "1");
+        clickCompute();
+        QCOMPARE(Form1->Label8->GetText(), "2");
+        QCOMPARE(Form1->Label6->GetText(), "4,2341");
+    }
+
+    void pointSeparatorRejectsTheDefaultText()
+    {
+        if (commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a point");
+        ErrorBox box;
+        box.expect();
+        clickCompute();
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, "Текст «1,3» не является числом.");
+        QCOMPARE(Form1->Label6->GetText(), "...");
+        type(Form1->Edit3, "6.5");
+        clickCompute();
+        QCOMPARE(Form1->Label6->GetText(), "4.4006");
+    }
+
+    void tabOrder()
+    {
+        QTRY_COMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit3));
+        const TControl* expected[] = {Form1->Button1, Form1->Button2, Form1->Edit1, Form1->Edit3};
+        for (const TControl* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), widgetOf(next));
+        }
+        // An edit reached by the keyboard selects its text.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit1));
+        QCOMPARE(editOf(Form1->Edit1)->selectedText(), "1");
+    }
+
+    void enterAndEscapePressNoButton()
+    {
+        QLineEdit* edit = editOf(Form1->Edit3);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(Form1->Label6->GetText(), "...");
+        QCOMPARE(Form1->Label8->GetText(), "...");
+        QVERIFY(windowOf(Form1)->isVisible());
+    }
+
+    void editsTakeLongTexts()
+    {
+        const QString longText(40000, QLatin1Char('7'));
+        editOf(Form1->Edit1)->setText(longText);
+        QCOMPARE(editOf(Form1->Edit1)->text().size(), longText.size());
+    }
+
+    void contextMenuIsRussianUnderARussianLocale()
+    {
+        if (!QLocale::system().name().startsWith(QLatin1String("ru")))
+            QSKIP("needs a Russian locale");
+        std::unique_ptr<QMenu> menu(editOf(Form1->Edit3)->createStandardContextMenu());
+        QVERIFY(menu->actions().first()->text().startsWith("&Отменить действие"));
+    }
+
+    void resizingMovesNothingAndScrollsWhenSmall()
+    {
+        QScrollArea* window = windowOf(Form1);
+        const QRect button = widgetOf(Form1->Button2)->geometry();
+        window->resize(300, 150);
+        QTRY_VERIFY(window->horizontalScrollBar()->isVisible());
+        QVERIFY(window->verticalScrollBar()->isVisible());
+        QCOMPARE(widgetOf(Form1->Button2)->geometry(), button);
+
+        window->resize(800, 600);
+        QTRY_VERIFY(!window->horizontalScrollBar()->isVisible());
+        QVERIFY(!window->verticalScrollBar()->isVisible());
+        QCOMPARE(widgetOf(Form1->Button2)->geometry(), button);
+        QCOMPARE(widgetOf(Form1->Edit3)->geometry(), QRect(43, 12, 86, 28));
+    }
+
+    void exitEndsTheLoop()
+    {
+        QTimer::singleShot(0, [] { QTest::mouseClick(widgetOf(Form1->Button2), Qt::LeftButton); });
+        Application->Run();
+        QVERIFY(!Form1->Visible());
+    }
+
+    void closingTheWindowEndsTheLoop()
+    {
+        QTimer::singleShot(0, [] { windowOf(Form1)->close(); });
+        Application->Run();
+        QVERIFY(!Form1->Visible());
+    }
+
+    void programReturnsZeroAfterExit()
+    {
+        cleanup(); // the program makes its own Form1
+        QTimer::singleShot(0, [] {
+            QVERIFY(QTest::qWaitForWindowExposed(windowOf(Form1)));
+            QTest::mouseClick(widgetOf(Form1->Button2), Qt::LeftButton);
+        });
+        QCOMPARE(RunProgram(Form1), 0);
+    }
+};
+
+namespace {
+
+// Forms whose construction fails, as a broken description would make it.
+class TBrokenForm : public TForm {
+public:
+    explicit TBrokenForm(TComponent* Owner)
+        : TForm(Owner)
+    {
+        ReadDescription("object Form1: TBrokenForm\n  object Label1: TLabel\n    Colour = 1\n  end\nend\n",
+                        TPublishedOf<TBrokenForm>(*this, "TBrokenForm"), "Broken.dfm");
+    }
+};
+
+class TThrowingForm : public TForm {
+public:
+    explicit TThrowingForm(TComponent* Owner)
+        : TForm(Owner)
+    {
+        throw 42; // not an Exception
+    }
+};
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void brokenDescriptionIsShownAndTheProgramReturnsZero()
+    {
+        TBrokenForm* form = nullptr;
+        ErrorBox box;
+        box.expect();
+        QCOMPARE(RunProgram(form), 0);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, "Broken.dfm, строка 3, «Label1»: свойство «Colour» не существует.");
+        QCOMPARE(form, nullptr);
+        QCOMPARE(Application->ComponentCount(), 0); // nothing half-built is left
+    }
+
+    void otherErrorsShowAnEmptyBox()
+    {
+        TThrowingForm* form = nullptr;
+        ErrorBox box;
+        box.expect();
+        QCOMPARE(RunProgram(form), 0);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, "");
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Application->Initialize();
+    WindowTest window;
+    StartupTest startup;
+    int failures = QTest::qExec(&window, argc, argv);
+    failures += QTest::qExec(&startup, argc, argv);
+    return failures;
+}
+
+#include "window_test.moc"
