@@ -21,5 +21,6 @@ int RunProgram(MainForm*& Form)
             Application->ShowException(exception);
         }
     }
+    Application->Shutdown(); // frees the window and its controls
     return 0;
 }

@@ -93,6 +93,7 @@ class WindowTest : public QObject {
 private slots:
     void init()
     {
+        Application->Initialize(); // again after a run of the whole program
         Application->CreateForm(Form1);
         Form1->Show();
         QVERIFY(QTest::qWaitForWindowExposed(windowOf(Form1)));
@@ -354,6 +355,8 @@ private slots:
             QTest::mouseClick(widgetOf(Form1->Button2), Qt::LeftButton);
         });
         QCOMPARE(RunProgram(Form1), 0);
+        QCOMPARE(Application->ComponentCount(), 0); // the program freed its window
+        Form1 = nullptr;
     }
 };
 
@@ -413,7 +416,6 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Application->Initialize();
     WindowTest window;
     StartupTest startup;
     int failures = QTest::qExec(&window, argc, argv);

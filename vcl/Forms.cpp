@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
 
 class TCustomForm::Window final : public QScrollArea {
@@ -264,7 +263,13 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    Shutdown();
+}
+
+void TApplication::Shutdown()
+{
     DestroyComponents(); // the forms, while the toolkit is still up
+    toolkit_.reset();
 }
 
 void TApplication::Initialize()
@@ -272,14 +277,8 @@ void TApplication::Initialize()
     if (toolkit_)
         return;
     toolkit_ = std::make_unique<Toolkit>();
-    if (!QCoreApplication::instance()) {
+    if (!QCoreApplication::instance())
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
-        // The forms and the toolkit go as the process ends, after the entry point returned.
-        std::atexit([] {
-            delete Application;
-            Application = nullptr;
-        });
-    }
     QApplication::setQuitOnLastWindowClosed(false);
     if (toolkit_->translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

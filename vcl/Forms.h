@@ -90,6 +90,11 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Frees the forms and brings the toolkit down. The program calls it as it
+    // ends: C++ orders no finalization between our globals and the toolkit's,
+    // and Qt's own are gone by the time static destructors run.
+    void Shutdown();
+
     // The error box: the exception's message under the application's title.
     void ShowException(const Exception& E);
 
