@@ -97,6 +97,7 @@ object Form1: TForm1
     Top = 8
     Width = 257
     Height = 81
+    Picture.Data = {@TJPEGImage:formula.jpg}
     Stretch = True
   end
   object Edit3: TEdit

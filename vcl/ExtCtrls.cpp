@@ -3,10 +3,34 @@
 #include "vcl/Native.h"
 #include "vcl/Reader.h"
 
+#include <QPainter>
 #include <QWidget>
 
+namespace {
+
+class ImageBox final : public QWidget {
+public:
+    explicit ImageBox(TImage* image)
+        : image_(image)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        TCanvas canvas(painter);
+        vcl::guarded([&] { image_->Paint(canvas); });
+    }
+
+private:
+    TImage* image_;
+};
+
+} // namespace
+
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, std::make_unique<Native>(new QWidget))
+    : TControl(Owner, std::make_unique<Native>(new ImageBox(this)))
 {
 }
 
@@ -16,11 +40,25 @@ void TImage::SetStretch(bool Stretch)
     native().widget->update();
 }
 
+void TImage::Paint(TCanvas& Canvas)
+{
+    TGraphic* graphic = picture_.Graphic();
+    if (!graphic)
+        return;
+    const TRect whole{0, 0, Width(), Height()};
+    const TRect natural{0, 0, graphic->Width(), graphic->Height()};
+    graphic->Draw(Canvas, stretch_ ? whole : natural);
+}
+
 bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value)
 {
     if (Name == "Stretch") {
         SetStretch(Value.AsBoolean());
-        return true;
+    } else if (Name == "Picture.Data") {
+        picture_.ReadData(Value.AsBinary());
+        native().widget->update();
+    } else {
+        return TControl::ReadProperty(Name, Value);
     }
-    return TControl::ReadProperty(Name, Value);
+    return true;
 }

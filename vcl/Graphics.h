@@ -16,3 +16,43 @@ struct TFont {
 
     bool operator==(const TFont&) const = default;
 };
+
+#include "vcl/Classes.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// A surface to draw on; the toolkit's painter stands behind it.
+class TCanvas;
+
+// A picture format: reads its own data and draws itself.
+class TGraphic : public TObject {
+public:
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Reads the graphic's data from the start of Data; returns the bytes it used.
+    virtual std::size_t ReadData(const unsigned char* Data, std::size_t Size) = 0;
+    // Draws the graphic scaled to fill Rect.
+    virtual void Draw(TCanvas& Canvas, const TRect& Rect) = 0;
+};
+
+// Holds one graphic of whichever class its data names.
+class TPicture {
+public:
+    TGraphic* Graphic() const { return graphic_.get(); }
+
+    // Data is the length of a class name, the name ("TJPEGImage"), then what
+    // that class reads. An unknown class or a short or overlong value raises.
+    void ReadData(const std::vector<unsigned char>& Data);
+
+private:
+    std::unique_ptr<TGraphic> graphic_;
+};

@@ -4,6 +4,7 @@
 
 #include "vcl/Controls.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,16 @@ struct TControl::Native {
 
     QPointer<QWidget> widget;
     QWidget* client; // where the widgets of child controls go
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(QPainter& Painter)
+        : painter(Painter)
+    {
+    }
+
+    QPainter& painter;
 };
 
 namespace vcl {

@@ -432,7 +432,7 @@ private:
             bool known = false;
             try {
                 known = control.ReadProperty(property.name, value);
-            } catch (const EReadError& error) {
+            } catch (const Exception& error) {
                 fail(entry, property.line, "свойство «" + property.name + "»: " + error.Message());
             }
             if (!known)

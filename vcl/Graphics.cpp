@@ -1,0 +1,28 @@
+#include "vcl/Graphics.h"
+
+#include "vcl/Jpeg.h"
+
+namespace {
+
+std::unique_ptr<TGraphic> createGraphic(const String& className)
+{
+    if (className == "TJPEGImage")
+        return std::make_unique<TJPEGImage>();
+    throw Exception("Класс изображения «" + className + "» не найден.");
+}
+
+} // namespace
+
+void TPicture::ReadData(const std::vector<unsigned char>& Data)
+{
+    if (Data.empty() || Data.size() < 1u + Data[0])
+        throw Exception("Данные изображения не содержат имени его класса.");
+    const String className(Data.begin() + 1, Data.begin() + 1 + Data[0]);
+    std::unique_ptr<TGraphic> graphic = createGraphic(className);
+    const std::size_t offset = 1u + Data[0];
+    const std::size_t used = graphic->ReadData(Data.data() + offset, Data.size() - offset);
+    if (offset + used != Data.size())
+        throw Exception("После данных изображения " + className + " лишние байты: " +
+                        std::to_string(Data.size() - offset - used) + ".");
+    graphic_ = std::move(graphic);
+}
