@@ -13,10 +13,6 @@
 
 #include <jpeglib.h>
 
-struct TJPEGImage::Bitmap {
-    QImage image;
-};
-
 namespace {
 
 // Beyond this a header is refused before anything is allocated for its pixels.

@@ -3,7 +3,9 @@
 // Private to the layer: the Qt side of a control.
 
 #include "vcl/Controls.h"
+#include "vcl/Jpeg.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +19,10 @@ struct TControl::Native {
 
     QPointer<QWidget> widget;
     QWidget* client; // where the widgets of child controls go
+};
+
+struct TJPEGImage::Bitmap {
+    QImage image;
 };
 
 class TCanvas {
