@@ -29,6 +29,13 @@ public:
     TComponent* Components(int Index) const { return components_.at(static_cast<std::size_t>(Index)); }
     TComponent* FindComponent(const String& Name) const;
 
+    // True while a window description is read into the component: what depends
+    // on several properties at once waits for Loaded.
+    bool Loading() const { return loading_; }
+    void BeginLoading() { loading_ = true; }
+    // Called once all properties and children of the description are read.
+    virtual void Loaded() { loading_ = false; }
+
 protected:
     // Frees the owned components, last created first. A derived class whose
     // components depend on its own resources calls this before freeing them.
@@ -38,4 +45,5 @@ private:
     TComponent* owner_;
     String name_;
     std::vector<TComponent*> components_;
+    bool loading_ = false;
 };

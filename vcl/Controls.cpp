@@ -4,12 +4,43 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPalette>
 
 #include <algorithm>
 #include <exception>
 
 namespace vcl {
+
+namespace {
+
+// The family that stands for a font name of the design. The Windows bitmap font
+// is missing here: a sans-serif with Cyrillic of near-equal widths takes its
+// place. Resolved once per name, since a family that is not installed costs
+// Qt a fontconfig fallback search at every use.
+QString fontFamily(const String& name)
+{
+    static std::vector<std::pair<String, QString>> resolved;
+    for (const auto& [design, family] : resolved)
+        if (design == name)
+            return family;
+    QString family = toQString(name);
+    if (!QFontDatabase::hasFamily(family)) {
+        const QStringList substitutes = name == "MS Sans Serif"
+            ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}
+            : QStringList();
+        for (const QString& substitute : substitutes) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                family = substitute;
+                break;
+            }
+        }
+    }
+    resolved.emplace_back(name, family);
+    return family;
+}
+
+} // namespace
 
 QColor toQColor(TColor color)
 {
@@ -25,17 +56,7 @@ QColor toQColor(TColor color)
 
 QFont toQFont(const TFont& font)
 {
-    // The Windows bitmap font of the design is missing here: a sans-serif with
-    // Cyrillic of near-equal widths takes its place.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    (void)substituted;
-
-    QFont result(toQString(font.Name));
+    QFont result(fontFamily(font.Name));
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
     result.setBold(font.Bold);
@@ -103,6 +124,9 @@ void TControl::SetParent(TControl* Parent)
         font_ = parent_->font_;
         applyFont();
     }
+    if (Loading())
+        return; // Loaded shows it, once its bounds and font are known
+    ApplyBounds();
     widget->show(); // a reparented widget is hidden until told otherwise
     parent_->ChildBoundsChanged();
 }
@@ -113,6 +137,8 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     top_ = Top;
     width_ = Width;
     height_ = Height;
+    if (Loading())
+        return; // Loaded applies them once
     ApplyBounds();
     if (parent_)
         parent_->ChildBoundsChanged();
@@ -160,6 +186,8 @@ void TControl::SetParentFont(bool ParentFont)
 
 void TControl::applyFont()
 {
+    if (Loading())
+        return; // Loaded applies the font once, not once per font property
     QWidget* widget = native_->widget;
     widget->setFont(vcl::toQFont(font_));
     QPalette palette = widget->palette();
@@ -169,7 +197,7 @@ void TControl::applyFont()
     widget->setPalette(palette);
     FontChanged();
     for (TControl* child : controls_) {
-        if (child->parentFont_) {
+        if (child->parentFont_ && child->font_ != font_) {
             child->font_ = font_;
             child->applyFont();
         }
@@ -251,4 +279,10 @@ TColor TControl::ReadColor(const TPropertyValue& Value)
 
 void TControl::Loaded()
 {
+    TComponent::Loaded();
+    applyFont();
+    ApplyBounds();
+    // Shown after its geometry is set, or Qt would first size it to a guess.
+    if (parent_)
+        native_->widget->show();
 }

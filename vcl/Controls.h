@@ -41,8 +41,7 @@ public:
     // Sets one property from a window description; false if the class has no
     // property of that name.
     virtual bool ReadProperty(const String& Name, const TPropertyValue& Value);
-    // Called once all properties and children of the description are read.
-    virtual void Loaded();
+    void Loaded() override;
 
     struct Native; // the toolkit's widget behind the control
     Native& native() const { return *native_; } // for the layer's own use

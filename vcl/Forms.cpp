@@ -229,13 +229,17 @@ bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value)
 
 void TCustomForm::Loaded()
 {
+    TControl::Loaded();
     const std::vector<TControl*> chain = tabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1]->native().widget, chain[i]->native().widget);
+    ChildBoundsChanged();
 }
 
 void TCustomForm::ChildBoundsChanged()
 {
+    if (Loading())
+        return;
     QSize extent(0, 0);
     for (const TControl* control : Controls())
         extent = extent.expandedTo(QSize(control->Left() + control->Width(), control->Top() + control->Height()));

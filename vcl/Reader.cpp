@@ -383,6 +383,7 @@ public:
         if (entry.className != published_.ClassName())
             fail(entry, entry.line, "класс «" + entry.className + "» не совпадает с классом формы «" +
                                         published_.ClassName() + "»");
+        root_.BeginLoading();
         named(root_, entry);
         properties(root_, entry);
         for (const Entry& child : entry.children)
@@ -446,6 +447,7 @@ private:
         if (!control)
             fail(entry, entry.line, "класс «" + entry.className + "» не найден");
         created_.emplace_back(control, &entry);
+        control->BeginLoading();
         named(*control, entry);
         control->SetParent(&parent);
         properties(*control, entry);

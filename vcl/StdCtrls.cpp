@@ -73,6 +73,8 @@ void TLabel::FontChanged()
 
 void TLabel::adjustSize()
 {
+    if (Loading())
+        return; // the size follows text and font, both known at Loaded
     QWidget* label = native().widget;
     const QSize size = label->sizeHint();
     label->setGeometry(Left(), Top(), size.width(), size.height());
