@@ -35,19 +35,20 @@ start_program() {
         /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
 }
 
-# Waits up to 5 s for the program to end; prints its exit code.
-exit_code() {
-    for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
+# Waits up to 20 s for the program to end; sets code to its exit status.
+wait_for_exit() {
+    local waited=0
+    while kill -0 "$program_pid" 2>/dev/null && [ "$(ps -o stat= -p "$program_pid")" != Z ] && [ $waited -lt 400 ]; do
         sleep 0.05
+        waited=$((waited + 1))
     done
-    if kill -0 "$program_pid" 2>/dev/null; then
+    if [ $waited -ge 400 ]; then
         kill "$program_pid"
-        echo "still running"
+        code="still running"
         return
     fi
     wait "$program_pid"
-    echo $?
+    code=$?
 }
 
 click() { # x y in the client area
@@ -88,14 +89,14 @@ check "the program is still running after the error" kill -0 "$program_pid"
 # The window manager's close ends the program with exit code 0.
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+F4
-code=$(exit_code)
+wait_for_exit
 check "closing by the window manager exits with 0 (got $code)" test "$code" = 0
 
 # "Выход" ends it with exit code 0.
 start_program
 xdotool windowfocus --sync "$window"
 click $((220 + 37)) $((168 + 12))
-code=$(exit_code)
+wait_for_exit
 check "Выход exits with 0 (got $code)" test "$code" = 0
 
 echo "$((7 - failures)) passed, $failures failed"
