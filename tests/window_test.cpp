@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <malloc.h>
 
 namespace {
 
@@ -307,6 +310,35 @@ private slots:
         const QString longText(40000, QLatin1Char('7'));
         editOf(Form1->Edit1)->setText(longText);
         QCOMPARE(editOf(Form1->Edit1)->text().size(), longText.size());
+    }
+
+    void longPastesDoNotGrowMemory()
+    {
+        // Qt would keep each pasted character in the edit's undo history.
+        QLineEdit* edit = editOf(Form1->Edit3);
+        QApplication::clipboard()->setText(QString(100000, QLatin1Char('7')));
+        auto pasteAndClear = [edit] {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keySequence(edit, QKeySequence::Paste);
+            QCOMPARE(edit->text().size(), 100000);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, "1,3");
+        };
+        pasteAndClear();
+        const auto inUse = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return static_cast<long long>(info.uordblks + info.hblkhd);
+        };
+        const long long before = inUse();
+        for (int round = 0; round < 8; ++round)
+            pasteAndClear();
+        QVERIFY2(inUse() - before < 1024 * 1024, qPrintable(QString::number((inUse() - before) / 1024) + " KiB"));
+        QCOMPARE(edit->text(), "1,3");
+        QVERIFY(edit->isUndoAvailable()); // short edits still undo: the typing goes as one step
+        QTest::keySequence(edit, QKeySequence::Undo);
+        QCOMPARE(edit->text(), "");
     }
 
     void contextMenuIsRussianUnderARussianLocale()

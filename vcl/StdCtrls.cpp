@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,11 +21,38 @@ QLabel* newLabel()
     return label;
 }
 
+// Qt's line edit keeps every character of every edit in its undo history for
+// as long as it lives, so pasting long texts again and again would grow memory
+// without bound. After an edit on a long text the history starts afresh: such
+// an edit cannot be undone, every other can.
+class EditField final : public QLineEdit {
+public:
+    EditField()
+    {
+        setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (std::max(text.size(), previousLength_) > longText)
+                forgetHistory();
+        });
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { previousLength_ = text.size(); });
+    }
+
+private:
+    static constexpr qsizetype longText = 4096;
+
+    void forgetHistory()
+    {
+        const int cursor = cursorPosition();
+        setText(text()); // a programmatic change clears the undo history
+        setCursorPosition(cursor);
+    }
+
+    qsizetype previousLength_ = 0;
+};
+
 QLineEdit* newEdit()
 {
-    auto* edit = new QLineEdit;
-    edit->setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
-    return edit;
+    return new EditField;
 }
 
 QPushButton* newButton()

@@ -1,0 +1,225 @@
+"""Soak test of the real program in a real window: presses with seeded random
+field texts, typed by xdotool and xclip, the labels read back through AT-SPI
+and checked against an independent model; each error box is read and
+dismissed. Run by soak.sh inside a D-Bus session with Xvfb and openbox.
+
+    soak.py PROGRAM PRESSES SEED
+"""
+import os
+import random
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compute_model  # noqa: E402
+
+program, presses, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+rng = random.Random(seed)
+
+
+def run(*command, stdin=None):
+    subprocess.run(command, input=stdin, check=True, stdout=subprocess.DEVNULL)
+
+
+def wait_for(condition, what, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.01)
+    raise SystemExit(f"FAILED: timed out waiting for {what}")
+
+
+def number_text():
+    kind = rng.randrange(10)
+    sign = rng.choice(["", "", "-", "+"])
+    if kind < 4:  # plain decimals of every size
+        whole = str(rng.randrange(10 ** rng.randrange(1, 9)))
+        fraction = "".join(rng.choice("0123456789") for _ in range(rng.randrange(0, 8)))
+        return sign + whole + ("," + fraction if fraction or rng.random() < 0.2 else "")
+    if kind < 7:  # exponents, including beyond single and extended precision
+        mantissa = f"{rng.randrange(1, 100)},{rng.randrange(1000)}"
+        return sign + mantissa + rng.choice("eE") + rng.choice(["", "-", "+"]) + str(
+            rng.choice([rng.randrange(50), rng.randrange(30, 60), 5000]))
+    if kind < 8:
+        return rng.choice([" 12 ", "\t3", " -0,5\t", "0", "-0", ",5", "5,"])
+    return str(rng.randrange(1, 200)) + "," + str(rng.randrange(10))
+
+
+def pair():
+    kind = rng.randrange(20)
+    if kind < 12:
+        return number_text(), number_text()
+    if kind < 14:  # both bounds: exactly 5|θ| and 7,5|θ|
+        theta = Fraction_text(rng.randrange(1, 64), 8)
+        factor = rng.choice(["5", "7,5"])
+        value = compute_model.parse(theta) * (5 if factor == "5" else compute_model.Fraction(15, 2))
+        return decimal_text(value * rng.choice([1, -1])), theta
+    if kind < 16:
+        return rng.choice(["abc", "1,3x", "e5", "1.5", "", " ", "1,,3", "inf", "nan"]), number_text()
+    if kind < 17:
+        return number_text(), rng.choice(["", "1.5", "x", "--1"])
+    if kind < 18:  # very long pastes
+        long = rng.choice(["1" * 100000, "0," + "0" * 99990 + "25", "z" * 100000])
+        return (long, "1") if rng.random() < 0.5 else ("1,3", long)
+    return "0,28125", "0,052734375"  # the logarithm of zero
+
+
+def Fraction_text(numerator, denominator):
+    return decimal_text(compute_model.Fraction(numerator, denominator))
+
+
+def decimal_text(value):
+    # Exact decimal expansion of a dyadic fraction, with the user's separator.
+    sign = "-" if value < 0 else ""
+    value = abs(value)
+    whole = value.numerator // value.denominator
+    rest = value - whole
+    digits = ""
+    while rest:
+        rest *= 10
+        digit = rest.numerator // rest.denominator
+        digits += str(digit)
+        rest -= digit
+    return sign + str(whole) + ("," + digits if digits else "")
+
+
+process = subprocess.Popen([program], env=dict(os.environ, LC_ALL="ru_RU.UTF-8",
+                                                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "branching":
+            return app
+    return None
+
+
+app = wait_for(application, "the program on the accessibility bus")
+
+
+def controls():
+    window = app[0]
+    found = {}
+
+    def walk(node):
+        for child in node:
+            if child is None:
+                continue
+            found.setdefault(child.getRoleName(), []).append(child)
+            walk(child)
+
+    walk(window)
+    return found
+
+
+found = wait_for(lambda: (lambda c: c if len(c.get("label", [])) == 6 else None)(controls()), "the controls")
+labels = found["label"]  # creation order: Label3, Label4, Label5, Label6, Label7, Label8
+label6, label8 = labels[3], labels[5]
+edit3, edit1 = found["text"]  # Edit3 is created before Edit1
+compute_button = [b for b in found["push button"] if b.name == "Вычислить"][0]
+
+
+def centre(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def click(accessible):
+    x, y = centre(accessible)
+    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def text_of(edit):
+    text = edit.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def set_field(edit, value):
+    click(edit)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+a")
+    if value:
+        run("xclip", "-selection", "clipboard", "-loops", "1", stdin=value.encode())
+        run("xdotool", "key", "--clearmodifiers", "ctrl+v")
+    else:
+        run("xdotool", "key", "Delete")
+    wait_for(lambda: text_of(edit) == value, f"the field to hold {value[:30]!r}")
+
+
+def error_boxes():
+    return [window for window in app if window is not None and window.getRoleName() in ("alert", "dialog")]
+
+
+def box_text(box):
+    texts = []
+
+    def walk(node):
+        for child in node:
+            if child is None:
+                continue
+            if child.getRoleName() == "label" and child.name:
+                texts.append(child.name)
+            walk(child)
+
+    walk(box)
+    return texts
+
+
+def peak_rss_kib():
+    with open(f"/proc/{process.pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise SystemExit("FAILED: no VmHWM")
+
+
+failures = 0
+errors = 0
+previous = (label8.name, label6.name)
+rss_at_100 = None
+started = time.monotonic()
+for press in range(1, presses + 1):
+    phi, theta = pair()
+    set_field(edit3, phi)
+    set_field(edit1, theta)
+    expected8, expected6, message = compute_model.show(phi, theta, previous)
+    click(compute_button)
+    if message:
+        box = wait_for(lambda: (error_boxes() or [None])[0], "the error box")
+        said = box_text(box)
+        if message not in said:
+            print(f"press {press}: box says {said}, model says {message!r} for {phi[:40]!r} / {theta[:40]!r}")
+            failures += 1
+        errors += 1
+        run("xdotool", "key", "Return")
+        wait_for(lambda: not error_boxes(), "the error box to close")
+    else:
+        wait_for(lambda: (label8.name, label6.name) == (expected8, expected6) or error_boxes(),
+                 "the labels", seconds=5)
+    got = (label8.name, label6.name)
+    if got != (expected8, expected6) or (not message and error_boxes()):
+        print(f"press {press}: labels {got}, model {(expected8, expected6)} for {phi[:40]!r} / {theta[:40]!r}")
+        failures += 1
+    previous = got
+    if process.poll() is not None:
+        raise SystemExit(f"FAILED: the program ended at press {press} with {process.returncode}")
+    if press == 100:
+        rss_at_100 = peak_rss_kib()
+
+rss_end = peak_rss_kib()
+seconds = time.monotonic() - started
+growth = rss_end - (rss_at_100 if rss_at_100 is not None else rss_end)
+print(f"soak: {presses} presses ({errors} error boxes) in {seconds:.0f} s, seed {seed}; "
+      f"peak RSS {rss_end / 1024:.1f} MiB, growth from press 100: {growth} KiB")
+process.terminate()
+process.wait()
+if growth >= 1024:
+    print("FAILED: peak RSS grew by 1 MiB or more")
+    failures += 1
+print(f"{presses - failures if failures < presses else 0} passed, {failures} failed")
+sys.exit(1 if failures else 0)
