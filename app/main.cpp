@@ -4,5 +4,7 @@
 // The program reads no command line.
 int main(int /*argc*/, char* /*argv*/[])
 {
+    // Names the installed desktop entry, so that a Wayland compositor shows its icon.
+    Application->SetDesktopFileName(APP_ID);
     return RunProgram(Form1);
 }

@@ -9,7 +9,7 @@ function(embed_description)
     get_filename_component(description "${ARG_DESCRIPTION}" ABSOLUTE)
     set(resources "${PROJECT_SOURCE_DIR}/resources")
     set(output "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FUNCTION}.cpp")
-    file(GLOB resource_files CONFIGURE_DEPENDS "${resources}/*")
+    file(GLOB resource_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${resources}/*")
     add_custom_command(
         OUTPUT "${output}"
         COMMAND "${CMAKE_COMMAND}" -DDESCRIPTION=${description} -DRESOURCES=${resources}

@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a cluster of blue high-rise buildings with lit
-yellow windows, as a 32 x 32 XPM of at most 16 colours with transparency.
+yellow windows, as a 32 x 32 XPM of at most 16 colours with transparency, and
+the same picture as PNGs of 32, 64, 128 and 256 pixels, each pixel a square
+block, so the larger sizes stay sharp.
 
-Run from anywhere: python3 resources/make-icon.py  (writes resources/branching.xpm)
+Run from anywhere: python3 resources/make-icon.py
+(writes resources/branching.xpm and resources/icons/branching-SIZE.png)
 """
+import struct
+import zlib
 from pathlib import Path
 
 SIZE = 32
@@ -41,6 +46,25 @@ def draw():
     return pixels
 
 
+def rgba(key):
+    colour = PALETTE[key]
+    if colour == "None":
+        return b"\x00\x00\x00\x00"
+    return bytes.fromhex(colour[1:]) + b"\xff"
+
+
+def png(pixels, scale):
+    size = SIZE * scale
+    rows = b"".join(b"\x00" + b"".join(rgba(key) * scale for key in row) for row in pixels for _ in range(scale))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
 def main():
     pixels = draw()
     lines = ["/* XPM */", "static const char *branching[] = {",
@@ -48,8 +72,11 @@ def main():
     lines += [f'"{key} c {colour}",' for key, colour in PALETTE.items()]
     lines += [f'"{"".join(row)}"' + ("," if y < SIZE - 1 else "") for y, row in enumerate(pixels)]
     lines.append("};")
-    target = Path(__file__).resolve().parent / "branching.xpm"
-    target.write_text("\n".join(lines) + "\n", encoding="ascii")
+    here = Path(__file__).resolve().parent
+    (here / "branching.xpm").write_text("\n".join(lines) + "\n", encoding="ascii")
+    (here / "icons").mkdir(exist_ok=True)
+    for scale in (1, 2, 4, 8):
+        (here / "icons" / f"branching-{SIZE * scale}.png").write_bytes(png(pixels, scale))
 
 
 if __name__ == "__main__":

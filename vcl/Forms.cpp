@@ -328,6 +328,11 @@ String TApplication::Title() const
     return vcl::fromQString(QFileInfo(QString::fromLocal8Bit(program_invocation_name)).completeBaseName());
 }
 
+void TApplication::SetDesktopFileName(const String& Name)
+{
+    QGuiApplication::setDesktopFileName(vcl::toQString(Name)); // kept by Qt, before or after start-up
+}
+
 void TApplication::SetTitle(const String& Title)
 {
     title_ = Title;

@@ -98,6 +98,10 @@ public:
     // The error box: the exception's message under the application's title.
     void ShowException(const Exception& E);
 
+    // The id of the program's desktop entry (without ".desktop"), for the
+    // window system to find its name and icon.
+    void SetDesktopFileName(const String& Name);
+
     // The program's file name, unless set.
     String Title() const;
     void SetTitle(const String& Title);
