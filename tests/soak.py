@@ -3,7 +3,7 @@ field texts, typed by xdotool and xclip, the labels read back through AT-SPI
 and checked against an independent model; each error box is read and
 dismissed. Run by soak.sh inside a D-Bus session with Xvfb and openbox.
 
-    soak.py PROGRAM PRESSES SEED
+    soak.py PROGRAM PRESSES SEED rss|no-rss
 """
 import os
 import random
@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compute_model  # noqa: E402
 
 program, presses, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+check_rss = sys.argv[4] == "rss"
 rng = random.Random(seed)
 
 
@@ -179,6 +180,27 @@ def peak_rss_kib():
 
 
 failures = 0
+# What a screen reader hears of the window before any press.
+heard = {
+    "window": (app[0].getRoleName(), app[0].name),
+    "φ field": (edit3.getRoleName(), edit3.name),
+    "θ field": (edit1.getRoleName(), edit1.name),
+    "picture": (found["image"][0].getRoleName(), found["image"][0].name[:30]),
+    "result": (label6.getRoleName(), label6.description),
+    "branch": (label8.getRoleName(), label8.description),
+}
+expected_heard = {
+    "window": ("frame", "ЛР№ 2. Пример 2.1. Ветвления."),
+    "φ field": ("text", "f (φ)"),
+    "θ field": ("text", "Q (θ)"),
+    "picture": ("image", "Формула: rez = ln(|2φ − 3e²θ|)"),
+    "result": ("label", "Ответ: rez"),
+    "branch": ("label", "Номер ветви"),
+}
+for what, value in heard.items():
+    if value != expected_heard[what]:
+        print(f"FAILED: the {what} is heard as {value}, not {expected_heard[what]}")
+        failures += 1
 errors = 0
 previous = (label8.name, label6.name)
 rss_at_100 = None
@@ -218,8 +240,8 @@ print(f"soak: {presses} presses ({errors} error boxes) in {seconds:.0f} s, seed 
       f"peak RSS {rss_end / 1024:.1f} MiB, growth from press 100: {growth} KiB")
 process.terminate()
 process.wait()
-if growth >= 1024:
+if check_rss and growth >= 1024:
     print("FAILED: peak RSS grew by 1 MiB or more")
     failures += 1
-print(f"{presses - failures if failures < presses else 0} passed, {failures} failed")
+print(f"{max(presses + len(heard) - failures, 0)} passed, {failures} failed")
 sys.exit(1 if failures else 0)

@@ -7,6 +7,7 @@
 #include "vcl/Reader.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -339,6 +340,30 @@ private slots:
         QVERIFY(edit->isUndoAvailable()); // short edits still undo: the typing goes as one step
         QTest::keySequence(edit, QKeySequence::Undo);
         QCOMPARE(edit->text(), "");
+    }
+
+    void screenReadersHearWhatEachControlIs()
+    {
+        auto accessible = [](const TControl* control) {
+            return QAccessible::queryAccessibleInterface(widgetOf(control));
+        };
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(windowOf(Form1));
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), "ЛР№ 2. Пример 2.1. Ветвления.");
+        QCOMPARE(accessible(Form1->Edit3)->role(), QAccessible::EditableText);
+        QCOMPARE(accessible(Form1->Edit3)->text(QAccessible::Name), "f (φ)");
+        QCOMPARE(accessible(Form1->Edit1)->text(QAccessible::Name), "Q (θ)");
+        QCOMPARE(static_cast<QLabel*>(widgetOf(Form1->Label3))->buddy(), widgetOf(Form1->Edit3));
+        QCOMPARE(static_cast<QLabel*>(widgetOf(Form1->Label5))->buddy(), widgetOf(Form1->Edit1));
+        QCOMPARE(accessible(Form1->Image1)->role(), QAccessible::Graphic);
+        QVERIFY(accessible(Form1->Image1)->text(QAccessible::Name).startsWith("Формула: rez = ln(|2φ − 3e²θ|)"));
+        QCOMPARE(accessible(Form1->Label6)->text(QAccessible::Description), "Ответ: rez");
+        QCOMPARE(accessible(Form1->Label8)->text(QAccessible::Description), "Номер ветви");
+        if (!commaSeparator())
+            return;
+        clickCompute();
+        QCOMPARE(accessible(Form1->Label6)->text(QAccessible::Name), "2,9739"); // what it shows
+        QCOMPARE(accessible(Form1->Label8)->text(QAccessible::Name), "1");
     }
 
     void contextMenuIsRussianUnderARussianLocale()

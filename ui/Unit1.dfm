@@ -20,6 +20,7 @@ object Form1: TForm1
     Width = 27
     Height = 20
     Caption = 'f = '
+    FocusControl = Edit3
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -46,6 +47,7 @@ object Form1: TForm1
     Width = 34
     Height = 20
     Caption = 'Q = '
+    FocusControl = Edit1
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -59,6 +61,7 @@ object Form1: TForm1
     Width = 16
     Height = 20
     Caption = '...'
+    AccessibleDescription = 'Ответ: rez'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -85,6 +88,7 @@ object Form1: TForm1
     Width = 16
     Height = 20
     Caption = '...'
+    AccessibleDescription = 'Номер ветви'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -97,6 +101,7 @@ object Form1: TForm1
     Top = 8
     Width = 257
     Height = 81
+    AccessibleName = 'Формула: rez = ln(|2φ − 3e²θ|) при |φ| < 5|θ|; rez = ln(|2φ² − 3θ|) при 5|θ| < |φ| ≤ 7.5|θ|'
     Picture.Data = {@TJPEGImage:formula.jpg}
     Stretch = True
   end
@@ -106,6 +111,7 @@ object Form1: TForm1
     Width = 86
     Height = 28
     Text = '1,3'
+    AccessibleName = 'f (φ)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -138,6 +144,7 @@ object Form1: TForm1
     Width = 86
     Height = 28
     Text = '1'
+    AccessibleName = 'Q (θ)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16

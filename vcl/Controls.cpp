@@ -233,6 +233,10 @@ bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value)
         SetParentFont(Value.AsBoolean());
     } else if (Name == "OnClick") {
         OnClick = Value.AsEvent();
+    } else if (Name == "AccessibleName") {
+        native_->widget->setAccessibleName(vcl::toQString(Value.AsString()));
+    } else if (Name == "AccessibleDescription") {
+        native_->widget->setAccessibleDescription(vcl::toQString(Value.AsString()));
     } else if (Name.starts_with("Font.")) {
         return readFontProperty(Name.substr(5), Value);
     } else {

@@ -3,6 +3,8 @@
 #include "vcl/Native.h"
 #include "vcl/Reader.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QWidget>
 
@@ -13,6 +15,11 @@ public:
     explicit ImageBox(TImage* image)
         : image_(image)
     {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(&accessibleImageBox);
+            return true;
+        }();
+        (void)factoryInstalled;
     }
 
 protected:
@@ -24,6 +31,13 @@ protected:
     }
 
 private:
+    // A screen reader should hear a picture, not an empty pane.
+    static QAccessibleInterface* accessibleImageBox(const QString& /*className*/, QObject* object)
+    {
+        auto* box = dynamic_cast<ImageBox*>(object);
+        return box ? new QAccessibleWidget(box, QAccessible::Graphic) : nullptr;
+    }
+
     TImage* image_;
 };
 

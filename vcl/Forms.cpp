@@ -3,6 +3,8 @@
 #include "vcl/Native.h"
 #include "vcl/Reader.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -30,6 +32,11 @@ public:
         client->setAutoFillBackground(true);
         client->setFocusPolicy(Qt::NoFocus);
         setWidget(client);
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(&accessibleWindow);
+            return true;
+        }();
+        (void)factoryInstalled;
     }
 
     TCustomForm* form = nullptr;
@@ -49,6 +56,13 @@ public:
         const QSize extent = widget()->minimumSize();
         resize(std::max(extent.width(), form->Width() - frame.left() - frame.right()),
                std::max(extent.height(), form->Height() - frame.top() - frame.bottom()));
+    }
+
+    // The top level is a window to a screen reader, not a scrolling pane.
+    static QAccessibleInterface* accessibleWindow(const QString& /*className*/, QObject* object)
+    {
+        auto* window = dynamic_cast<Window*>(object);
+        return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
     }
 
 protected:

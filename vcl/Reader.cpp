@@ -390,8 +390,8 @@ public:
             control(child, root_);
 
         for (const auto& [control, childEntry] : created_)
-            control->Loaded();
-        root_.Loaded();
+            loaded(*control, *childEntry);
+        loaded(root_, entry);
 
         for (const auto& [control, childEntry] : created_) {
             if (!published_.HasField(childEntry->name))
@@ -420,6 +420,15 @@ private:
     {
         try {
             control.SetName(entry.name);
+        } catch (const Exception& error) {
+            fail(entry, entry.line, error.Message());
+        }
+    }
+
+    void loaded(TControl& control, const Entry& entry)
+    {
+        try {
+            control.Loaded();
         } catch (const Exception& error) {
             fail(entry, entry.line, error.Message());
         }

@@ -86,7 +86,28 @@ bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
         SetText(Value.AsString());
         return true;
     }
+    if (Name == "FocusControl") {
+        focusControlName_ = Value.AsIdentifier();
+        return true;
+    }
     return TControl::ReadProperty(Name, Value);
+}
+
+void TLabel::Loaded()
+{
+    TControl::Loaded();
+    if (focusControlName_.empty())
+        return;
+    auto* control = Owner() ? dynamic_cast<TControl*>(Owner()->FindComponent(focusControlName_)) : nullptr;
+    if (!control)
+        throw EReadError("FocusControl: нет компонента «" + focusControlName_ + "»");
+    SetFocusControl(control);
+}
+
+void TLabel::SetFocusControl(TControl* Control)
+{
+    focusControl_ = Control;
+    static_cast<QLabel*>(native().widget.data())->setBuddy(Control ? Control->native().widget.data() : nullptr);
 }
 
 void TLabel::ApplyBounds()

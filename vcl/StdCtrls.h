@@ -11,6 +11,11 @@ public:
     String GetText() const override;
     void SetText(const String& Text) override;
     bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    void Loaded() override;
+
+    // The control the label names, for screen readers.
+    TControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TControl* Control);
 
 protected:
     void ApplyBounds() override;
@@ -18,6 +23,9 @@ protected:
 
 private:
     void adjustSize();
+
+    TControl* focusControl_ = nullptr;
+    String focusControlName_; // read before the control it names exists
 };
 
 // A single-line edit field, of any length; it selects its whole text whenever it
