@@ -157,9 +157,12 @@ private slots:
         QVERIFY(window->width() >= 401 && window->height() >= 193);
         QVERIFY(!window->horizontalScrollBar()->isVisible());
         QVERIFY(!window->verticalScrollBar()->isVisible());
-        const QRect desktop = window->screen()->geometry();
-        QVERIFY(qAbs(window->frameGeometry().center().x() - desktop.center().x()) <= 1);
-        QVERIFY(qAbs(window->frameGeometry().center().y() - desktop.center().y()) <= 1);
+        // A Wayland client cannot place its window; the compositor does.
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+            const QRect desktop = window->screen()->geometry();
+            QVERIFY(qAbs(window->frameGeometry().center().x() - desktop.center().x()) <= 1);
+            QVERIFY(qAbs(window->frameGeometry().center().y() - desktop.center().y()) <= 1);
+        }
         QVERIFY(!window->windowIcon().isNull());
 
         // The φ field has the focus with its whole text selected.
@@ -200,6 +203,15 @@ private slots:
         QWidget* label = widgetOf(Form1->Label6);
         QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(label->width() > 16);
+    }
+
+    void computesTheDefaultTexts()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        clickCompute();
+        QCOMPARE(Form1->Label8->GetText(), "1");
+        QCOMPARE(Form1->Label6->GetText(), "2,9739");
     }
 
     void noValueIsReplacedByTheNextValue()
@@ -476,7 +488,8 @@ int main(int argc, char* argv[])
     WindowTest window;
     StartupTest startup;
     int failures = QTest::qExec(&window, argc, argv);
-    failures += QTest::qExec(&startup, argc, argv);
+    if (argc == 1) // test functions named on the command line are the window's
+        failures += QTest::qExec(&startup, argc, argv);
     return failures;
 }
 
