@@ -56,7 +56,7 @@ def pair():
     if kind < 12:
         return number_text(), number_text()
     if kind < 14:  # both bounds: exactly 5|θ| and 7,5|θ|
-        theta = Fraction_text(rng.randrange(1, 64), 8)
+        theta = fraction_text(rng.randrange(1, 64), 8)
         factor = rng.choice(["5", "7,5"])
         value = compute_model.parse(theta) * (5 if factor == "5" else compute_model.Fraction(15, 2))
         return decimal_text(value * rng.choice([1, -1])), theta
@@ -70,7 +70,7 @@ def pair():
     return "0,28125", "0,052734375"  # the logarithm of zero
 
 
-def Fraction_text(numerator, denominator):
+def fraction_text(numerator, denominator):
     return decimal_text(compute_model.Fraction(numerator, denominator))
 
 

@@ -18,7 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno> // program_invocation_name
 #include <cstdio>
 
 class TCustomForm::Window final : public QScrollArea {
@@ -262,7 +262,14 @@ void TCustomForm::ChildBoundsChanged()
 
 void TCustomForm::ApplyBounds()
 {
-    // The outer bounds take effect when the window is shown.
+    // Before the first show the bounds wait for it; later they apply at once.
+    if (!shown_)
+        return;
+    QWidget* window = native().widget;
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    window->move(Left(), Top());
+    window->resize(std::max(1, Width() - frame.left() - frame.right()),
+                   std::max(1, Height() - frame.top() - frame.bottom()));
 }
 
 struct TApplication::Toolkit {

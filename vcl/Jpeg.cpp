@@ -9,7 +9,6 @@
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
-#include <cstring>
 
 #include <jpeglib.h>
 
