@@ -4,6 +4,7 @@ and checked against an independent model; each error box is read and
 dismissed. Run by soak.sh inside a D-Bus session with Xvfb and openbox.
 
     soak.py PROGRAM PRESSES SEED rss|no-rss
+With SOAK_TRACE set it prints the peak RSS every 100 presses.
 """
 import os
 import random
@@ -232,6 +233,8 @@ for press in range(1, presses + 1):
         raise SystemExit(f"FAILED: the program ended at press {press} with {process.returncode}")
     if press == 100:
         rss_at_100 = peak_rss_kib()
+    if os.environ.get("SOAK_TRACE") and press % 100 == 0:
+        print(f"press {press}: peak RSS {peak_rss_kib()} KiB", flush=True)
 
 rss_end = peak_rss_kib()
 seconds = time.monotonic() - started
