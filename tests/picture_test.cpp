@@ -2,6 +2,7 @@
 // window description, one decode, how it is drawn, the 8-bit path and errors.
 
 #include "app/Startup.h"
+#include "ImageDifference.h"
 #include "ui/Unit1.h"
 #include "ui/Unit1Description.h"
 #include "vcl/Jpeg.h"
@@ -134,17 +135,6 @@ QImage bitmapOf(const TJPEGImage& jpeg)
 TJPEGImage& formulaOf(const TForm1* form)
 {
     return *dynamic_cast<TJPEGImage*>(form->Image1->Picture().Graphic());
-}
-
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column)
-            sum += qAbs(qGray(x.pixel(column, row)) - qGray(y.pixel(column, row)));
-    return sum / (x.width() * x.height());
 }
 
 struct Ink {

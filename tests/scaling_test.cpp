@@ -2,6 +2,7 @@
 // keeps its logical place, nothing overlaps, and the picture is drawn from its
 // full 433 x 130 pixels into the box's device pixels.
 
+#include "ImageDifference.h"
 #include "ui/Unit1.h"
 #include "vcl/Native.h"
 
@@ -16,17 +17,6 @@ namespace {
 QWidget* widgetOf(const TControl* control)
 {
     return control->native().widget;
-}
-
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column)
-            sum += qAbs(qGray(x.pixel(column, row)) - qGray(y.pixel(column, row)));
-    return sum / (double(x.width()) * x.height());
 }
 
 } // namespace

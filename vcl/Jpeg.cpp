@@ -54,6 +54,13 @@ struct Output {
 
 constexpr int noError = -1;
 
+void useErrorManager(jpeg_decompress_struct& info, ErrorManager& errors)
+{
+    info.err = jpeg_std_error(&errors.library);
+    errors.library.error_exit = exitOnError;
+    errors.library.emit_message = ignoreMessage;
+}
+
 // These two run in frames that hold nothing with a destructor, so that a
 // longjmp out of the library skips no C++ clean-up. Each returns the library's
 // message code, or noError.
@@ -62,9 +69,7 @@ int readHeader(const std::vector<unsigned char>& stream, Header* header)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    info.err = jpeg_std_error(&errors.library);
-    errors.library.error_exit = exitOnError;
-    errors.library.emit_message = ignoreMessage;
+    useErrorManager(info, errors);
     if (setjmp(errors.exit)) {
         jpeg_destroy_decompress(&info);
         return errors.library.msg_code;
@@ -84,9 +89,7 @@ int decode(const std::vector<unsigned char>& stream, Output* output)
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
-    info.err = jpeg_std_error(&errors.library);
-    errors.library.error_exit = exitOnError;
-    errors.library.emit_message = ignoreMessage;
+    useErrorManager(info, errors);
     if (setjmp(errors.exit)) {
         jpeg_destroy_decompress(&info);
         return errors.library.msg_code;
