@@ -99,5 +99,13 @@ click $((220 + 37)) $((168 + 12))
 wait_for_exit
 check "Выход exits with 0 (got $code)" test "$code" = 0
 
-echo "$((7 - failures)) passed, $failures failed"
+# At Xft.dpi 192 the toolkit scales the window by 2.
+echo "Xft.dpi: 192" | xrdb -merge
+start_program
+check "at Xft.dpi 192 the client area doubles (got $WIDTH x $HEIGHT)" test "$WIDTH" -ge 802 -a "$HEIGHT" -ge 386
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+F4
+wait_for_exit
+
+echo "$((8 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
