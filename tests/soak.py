@@ -52,7 +52,16 @@ def number_text():
     return str(rng.randrange(1, 200)) + "," + str(rng.randrange(10))
 
 
+# The first presses put 100 KB into both fields at once, the heaviest state the
+# random texts can reach, so that it lies before the peak-RSS baseline at press
+# 100 and a later growth means a leak, not the first visit to that state.
+LONG = ["1" * 100000, "z" * 100000, "0," + "0" * 99990 + "25"]
+WARM_UP = [(a, b) for a in LONG for b in LONG]
+
+
 def pair():
+    if WARM_UP:
+        return WARM_UP.pop(0)
     kind = rng.randrange(20)
     if kind < 12:
         return number_text(), number_text()
@@ -66,7 +75,7 @@ def pair():
     if kind < 17:
         return number_text(), rng.choice(["", "1.5", "x", "--1"])
     if kind < 18:  # very long pastes
-        long = rng.choice(["1" * 100000, "0," + "0" * 99990 + "25", "z" * 100000])
+        long = rng.choice(LONG)
         return (long, "1") if rng.random() < 0.5 else ("1,3", long)
     return "0,28125", "0,052734375"  # the logarithm of zero
 
