@@ -66,6 +66,18 @@ public:
     }
 };
 
+// A control class of the program's own, known to the reader only by registration.
+class TCaption : public TLabel {
+public:
+    using TLabel::TLabel;
+};
+
+// A registered class that is not a control.
+class TNonVisual : public TComponent {
+public:
+    using TComponent::TComponent;
+};
+
 QByteArray replaced(const char* before, const char* after)
 {
     QByteArray text(goodDescription);
@@ -87,6 +99,22 @@ class ReaderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        RegisterClasses({TComponentClass::Of<TCaption>("TCaption"), TComponentClass::Of<TNonVisual>("TNonVisual")});
+    }
+
+    void findsClassesByRegistration()
+    {
+        QVERIFY(GetClass("TLabel"));
+        QCOMPARE(GetClass("TCaption")->ClassName(), "TCaption");
+        QCOMPARE(GetClass("TLabe1"), nullptr);
+        const QByteArray description = replaced("Label1: TLabel", "Label1: TCaption");
+        TForm9 form(nullptr, std::string_view(description.constData(), std::size_t(description.size())));
+        QVERIFY(dynamic_cast<TCaption*>(form.Label1));
+        QCOMPARE(form.Label1->GetText(), "it's");
+    }
+
     void buildsAndBinds()
     {
         TForm9 form(nullptr, goodDescription);
@@ -112,6 +140,9 @@ private slots:
 
         QTest::newRow("unknown class") << replaced("Label1: TLabel", "Label1: TLabe1")
                                        << "Form9.dfm, строка 5, «Label1»: класс «TLabe1» не найден.";
+        QTest::newRow("registered class that is no control")
+            << replaced("Label1: TLabel", "Label1: TNonVisual")
+            << "Form9.dfm, строка 5, «Label1»: класс «TNonVisual» не является элементом управления.";
         QTest::newRow("unknown property") << replaced("    Top = 8\n", "    Tip = 8\n")
                                           << "Form9.dfm, строка 7, «Label1»: свойство «Tip» не существует.";
         QTest::newRow("string where a number belongs")
@@ -178,6 +209,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
+    Application->Initialize(); // registers the classes the descriptions name
     ReaderTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,7 +2,7 @@
 
 #include "calc/Branching.h"
 #include "ui/Unit1Description.h"
-#include "vcl/Reader.h"
+#include "vcl/Published.h"
 
 #include <cmath>
 

@@ -38,3 +38,46 @@ void TComponent::DestroyComponents()
     while (!components_.empty())
         delete components_.back(); // its destructor takes it off the list
 }
+
+namespace {
+
+std::vector<TComponentClass>& registeredClasses()
+{
+    static std::vector<TComponentClass> classes;
+    return classes;
+}
+
+} // namespace
+
+void RegisterClass(const TComponentClass& Class)
+{
+    std::vector<TComponentClass>& classes = registeredClasses();
+    const auto same = std::find_if(classes.begin(), classes.end(),
+                                   [&](const TComponentClass& other) { return other.ClassName() == Class.ClassName(); });
+    if (same != classes.end())
+        *same = Class;
+    else
+        classes.push_back(Class);
+}
+
+void RegisterClasses(std::initializer_list<TComponentClass> Classes)
+{
+    for (const TComponentClass& componentClass : Classes)
+        RegisterClass(componentClass);
+}
+
+const TComponentClass* GetClass(const String& ClassName)
+{
+    const std::vector<TComponentClass>& classes = registeredClasses();
+    const auto found = std::find_if(classes.begin(), classes.end(),
+                                    [&](const TComponentClass& other) { return other.ClassName() == ClassName; });
+    return found == classes.end() ? nullptr : &*found;
+}
+
+const TComponentClass& FindClass(const String& ClassName)
+{
+    const TComponentClass* found = GetClass(ClassName);
+    if (!found)
+        throw EClassNotFound("класс «" + ClassName + "» не найден");
+    return *found;
+}

@@ -3,6 +3,7 @@
 #include "vcl/SysUtils.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class TObject {
@@ -47,3 +48,41 @@ private:
     std::vector<TComponent*> components_;
     bool loading_ = false;
 };
+
+// A class that a window description can name: its name and how to make one.
+class TComponentClass {
+public:
+    template <class Component>
+    static TComponentClass Of(String ClassName)
+    {
+        return TComponentClass(std::move(ClassName),
+                               [](TComponent* Owner) -> TComponent* { return new Component(Owner); });
+    }
+
+    const String& ClassName() const { return className_; }
+    TComponent* Create(TComponent* Owner) const { return create_(Owner); }
+
+private:
+    TComponentClass(String ClassName, TComponent* (*Factory)(TComponent*))
+        : className_(std::move(ClassName))
+        , create_(Factory)
+    {
+    }
+
+    String className_;
+    TComponent* (*create_)(TComponent*);
+};
+
+class EClassNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The registry of classes by name. Each unit that defines components registers
+// them before the first description is read; registering a name again replaces it.
+void RegisterClass(const TComponentClass& Class);
+void RegisterClasses(std::initializer_list<TComponentClass> Classes);
+// The class of that name, or null when none is registered.
+const TComponentClass* GetClass(const String& ClassName);
+// The same; raises EClassNotFound when none is registered.
+const TComponentClass& FindClass(const String& ClassName);

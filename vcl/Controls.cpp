@@ -1,6 +1,5 @@
 #include "vcl/Native.h"
-#include "vcl/Forms.h"
-#include "vcl/Reader.h"
+#include "vcl/TypInfo.h"
 
 #include <QApplication>
 #include <QFont>
@@ -8,7 +7,6 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <exception>
 
 namespace vcl {
 
@@ -71,23 +69,6 @@ QString toQString(const String& text)
 String fromQString(const QString& text)
 {
     return text.toStdString();
-}
-
-void handleException() noexcept
-{
-    try {
-        try {
-            throw;
-        } catch (const Exception& exception) {
-            Application->ShowException(exception);
-        } catch (const std::exception& exception) {
-            Application->ShowException(Exception(exception.what()));
-        } catch (...) {
-            Application->ShowException(Exception(""));
-        }
-    } catch (...) {
-        // Showing the box failed as well (out of memory): nothing more can be said.
-    }
 }
 
 } // namespace vcl

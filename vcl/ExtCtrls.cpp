@@ -1,7 +1,7 @@
 #include "vcl/ExtCtrls.h"
 
 #include "vcl/Native.h"
-#include "vcl/Reader.h"
+#include "vcl/TypInfo.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -75,4 +75,9 @@ bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value)
         return TControl::ReadProperty(Name, Value);
     }
     return true;
+}
+
+void RegisterExtCtrls()
+{
+    RegisterClass(TComponentClass::Of<TImage>("TImage"));
 }

@@ -20,3 +20,6 @@ private:
     TPicture picture_;
     bool stretch_ = false;
 };
+
+// Registers TImage for window descriptions.
+void RegisterExtCtrls();

@@ -1,7 +1,9 @@
 #include "vcl/Forms.h"
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Native.h"
 #include "vcl/Reader.h"
+#include "vcl/StdCtrls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cerrno> // program_invocation_name
 #include <cstdio>
+#include <exception>
 
 class TCustomForm::Window final : public QScrollArea {
 public:
@@ -272,6 +275,27 @@ void TCustomForm::ApplyBounds()
                    std::max(1, Height() - frame.top() - frame.bottom()));
 }
 
+namespace vcl {
+
+void handleException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Exception& exception) {
+            Application->ShowException(exception);
+        } catch (const std::exception& exception) {
+            Application->ShowException(Exception(exception.what()));
+        } catch (...) {
+            Application->ShowException(Exception(""));
+        }
+    } catch (...) {
+        // Showing the box failed as well (out of memory): nothing more can be said.
+    }
+}
+
+} // namespace vcl
+
 struct TApplication::Toolkit {
     int argc = 1;
     char* argv[2] = {program_invocation_name, nullptr};
@@ -301,6 +325,10 @@ void TApplication::Initialize()
 {
     if (toolkit_)
         return;
+    // The classes that window descriptions name, before the first form is read.
+    RegisterStdCtrls();
+    RegisterExtCtrls();
+    RegisterJpeg();
     toolkit_ = std::make_unique<Toolkit>();
     if (!QCoreApplication::instance())
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);

@@ -1,17 +1,35 @@
 #include "vcl/Graphics.h"
 
-#include "vcl/Jpeg.h"
+#include <utility>
 
 namespace {
 
+std::vector<std::pair<String, TPicture::TGraphicFactory>>& graphicClasses()
+{
+    static std::vector<std::pair<String, TPicture::TGraphicFactory>> classes;
+    return classes;
+}
+
 std::unique_ptr<TGraphic> createGraphic(const String& className)
 {
-    if (className == "TJPEGImage")
-        return std::make_unique<TJPEGImage>();
+    for (const auto& [name, create] : graphicClasses())
+        if (name == className)
+            return create();
     throw Exception("Класс изображения «" + className + "» не найден.");
 }
 
 } // namespace
+
+void TPicture::RegisterGraphicClass(const String& ClassName, TGraphicFactory Create)
+{
+    for (auto& [name, create] : graphicClasses()) {
+        if (name == ClassName) {
+            create = Create;
+            return;
+        }
+    }
+    graphicClasses().emplace_back(ClassName, Create);
+}
 
 void TPicture::ReadData(const std::vector<unsigned char>& Data)
 {

@@ -53,6 +53,11 @@ public:
     // that class reads. An unknown class or a short or overlong value raises.
     void ReadData(const std::vector<unsigned char>& Data);
 
+    // The graphic classes that picture data can name, each registered by the
+    // unit that defines it; registering a name again replaces it.
+    using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
+    static void RegisterGraphicClass(const String& ClassName, TGraphicFactory Create);
+
 private:
     std::unique_ptr<TGraphic> graphic_;
 };

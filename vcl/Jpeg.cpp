@@ -233,3 +233,8 @@ const TJPEGImage::Bitmap* DecodedBitmap(const TJPEGImage& Image)
 {
     return Image.bitmap_.get();
 }
+
+void RegisterJpeg()
+{
+    TPicture::RegisterGraphicClass("TJPEGImage", [] { return std::unique_ptr<TGraphic>(std::make_unique<TJPEGImage>()); });
+}

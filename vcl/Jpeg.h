@@ -59,3 +59,6 @@ private:
 
 // The decoded pixels, or null before the first decode.
 const TJPEGImage::Bitmap* DecodedBitmap(const TJPEGImage& Image);
+
+// Registers TJPEGImage for picture data.
+void RegisterJpeg();

@@ -1,7 +1,7 @@
 #include "vcl/StdCtrls.h"
 
 #include "vcl/Native.h"
-#include "vcl/Reader.h"
+#include "vcl/TypInfo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -180,4 +180,13 @@ bool TButton::ReadProperty(const String& Name, const TPropertyValue& Value)
         return true;
     }
     return TControl::ReadProperty(Name, Value);
+}
+
+void RegisterStdCtrls()
+{
+    RegisterClasses({
+        TComponentClass::Of<TLabel>("TLabel"),
+        TComponentClass::Of<TEdit>("TEdit"),
+        TComponentClass::Of<TButton>("TButton"),
+    });
 }

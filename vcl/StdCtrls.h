@@ -48,3 +48,6 @@ public:
     void SetText(const String& Text) override;
     bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
 };
+
+// Registers TLabel, TEdit and TButton for window descriptions.
+void RegisterStdCtrls();
