@@ -65,7 +65,65 @@ class ConversionError(Exception):
     pass
 
 
+class NotANumber(ConversionError):
+    pass
+
+
+DASHES = "\u2212\u2010\u2011\u2012\u2013\u2014\ufe63\uff0d"
+SPACES = "\u00a0\u202f\u2009\u2007"
+
+
 def parse(text):
+    """The field's number as the program uses it; a text that is no number is
+    reported with what to type instead, where a mended text would be one."""
+    if text.strip(" \t") == "":
+        raise ConversionError("Поле пусто: введите число.")
+    try:
+        return parse_number(text)
+    except NotANumber:
+        pass
+    mended, hints = text, []
+    for mend, hint in (
+            (lambda t: t.replace("\r", "\n").split("\n")[0], "число набирается в одной строке"),
+            (lambda t: "".join("-" if c in DASHES else c for c in t), "минус набирается знаком «-»"),
+            (squeeze_spaces, "пробелы внутри числа не нужны"),
+            (other_separator, "десятичный разделитель — " + {",": "запятая", ".": "точка"}[SEPARATOR])):
+        next_text = mend(mended)
+        if next_text != mended:
+            mended = next_text
+            hints.append(hint)
+    message = "Текст " + quoted(text) + " не является числом"
+    if hints and is_number(mended):
+        message += ": " + "; ".join(hints) + ", например " + quoted(mended)
+    raise ConversionError(message + ".")
+
+
+def squeeze_spaces(text):
+    text = "".join(" " if c in SPACES else c for c in text)
+    inner = text.strip(" \t")
+    if not inner:
+        return text
+    start = len(text) - len(text.lstrip(" \t"))
+    return text[:start] + inner.replace(" ", "").replace("\t", "") + text[start + len(inner):]
+
+
+def other_separator(text):
+    if is_number(text):
+        return text
+    return text.replace("." if SEPARATOR == "," else ",", SEPARATOR)
+
+
+def is_number(text):
+    try:
+        parse_number(text)
+    except NotANumber:
+        return False
+    except ConversionError:
+        return True  # a number, only out of range
+    return True
+
+
+def parse_number(text):
     """The field's number as the program uses it: read in extended precision,
     then narrowed to single precision."""
     body = text.strip(" \t")
@@ -88,7 +146,7 @@ def parse(text):
     digits = whole + fraction
     exponent = 0
     if not digits:
-        raise ConversionError("Текст " + quoted(text) + " не является числом.")
+        raise NotANumber()
     if i < len(body) and body[i] in "eE":
         i += 1
         exponent_sign = 1
@@ -99,10 +157,10 @@ def parse(text):
         while i < len(body) and body[i] in "0123456789":
             i += 1
         if start == i:
-            raise ConversionError("Текст " + quoted(text) + " не является числом.")
+            raise NotANumber()
         exponent = exponent_sign * int(body[start:i])
     if i != len(body):
-        raise ConversionError("Текст " + quoted(text) + " не является числом.")
+        raise NotANumber()
     exponent -= len(fraction)
     if exponent > 6000 and int(digits) != 0:
         raise ConversionError("Число " + quoted(text) + " вне допустимого диапазона.")
@@ -164,8 +222,8 @@ def show(phi_text, theta_text, previous):
     if branch == 0:
         return "0", "Нет значения!", None
     rez = rez_of(branch, phi, theta)
-    if rez is None:
-        return str(branch), previous[1], "Значения нет: под знаком логарифма получился нуль."
+    if rez is None:  # the logarithm of zero
+        return str(branch), "Нет значения!", None
     return str(branch), shown(rez), None
 
 
@@ -178,6 +236,8 @@ if __name__ == "__main__":
     for phi, theta, branch, value in examples:
         got = show(phi, theta, ("...", "..."))
         assert got == (branch, value, None), (phi, theta, got)
-    assert show("0,28125", "0,052734375", ("1", "x"))[0:2] == ("2", "x")
+    assert show("0,28125", "0,052734375", ("1", "x")) == ("2", "Нет значения!", None)
+    assert show("1.5", "1", ("a", "b"))[2] == "Текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»."
+    assert show("1", " ", ("a", "b"))[2] == "Поле пусто: введите число."
     assert show("1E100", "1", ("a", "b")) == ("a", "b", "Число «1E100» вне диапазона чисел одинарной точности.")
     print("model: worked examples hold")

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -123,7 +124,7 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
 
 TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
 {
-    const char* bad[] = {"", "  ", "abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",
+    const char* bad[] = {"abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",
                          "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "1\n", "١", "1e5000"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -137,6 +138,58 @@ TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
     EXPECT_THROW(StrToFloat("1,3", point), EConvertError);
 }
 
+struct Mistake {
+    const char* name;
+    const char* text;
+    const TFormatSettings* settings;
+    const char* message;
+};
+
+const Mistake mistakes[] = {
+    {"empty", "", &comma, "Поле пусто: введите число."},
+    {"only blanks", " \t ", &comma, "Поле пусто: введите число."},
+    {"point under a comma locale", "1.5", &comma,
+     "Текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»."},
+    {"comma under a point locale", "-1,5e3", &point,
+     "Текст «-1,5e3» не является числом: десятичный разделитель — точка, например «-1.5e3»."},
+    {"unicode minus", "\u22122", &comma,
+     "Текст «\u22122» не является числом: минус набирается знаком «-», например «-2»."},
+    {"en dash", "\u20132,5", &comma,
+     "Текст «\u20132,5» не является числом: минус набирается знаком «-», например «-2,5»."},
+    {"space between digits", "1 234,5", &comma,
+     "Текст «1 234,5» не является числом: пробелы внутри числа не нужны, например «1234,5»."},
+    {"no-break space between digits", "1\u00A0234,5", &comma,
+     "Текст «1\u00A0234,5» не является числом: пробелы внутри числа не нужны, например «1234,5»."},
+    {"line break", "2,5\n7", &comma,
+     "Текст «2,5\n7» не является числом: число набирается в одной строке, например «2,5»."},
+    {"several at once", "\u22121 234.5", &comma,
+     "Текст «\u22121 234.5» не является числом: минус набирается знаком «-»; пробелы внутри числа не нужны; "
+     "десятичный разделитель — запятая, например «-1234,5»."},
+    {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Текст «1.2.3» не является числом."},
+    {"letters get no hint", "abc", &comma, "Текст «abc» не является числом."},
+};
+
+class Mistakes : public testing::TestWithParam<Mistake> {};
+
+TEST_P(Mistakes, SayWhatToTypeInstead)
+{
+    const Mistake& mistake = GetParam();
+    try {
+        StrToFloat(mistake.text, *mistake.settings);
+        FAIL() << "accepted";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), mistake.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, Mistakes, testing::ValuesIn(mistakes), [](const auto& row) {
+    std::string name = row.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
 TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
 {
     const std::string pasted(100000, 'x');
@@ -146,6 +199,15 @@ TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
     } catch (const EConvertError& error) {
         EXPECT_LT(error.Message().size(), 200u);
         EXPECT_NE(error.Message().find("«xxxx"), std::string::npos);
+    }
+    // The example is cut short as well.
+    const std::string digits = "1" + std::string(100000, '0') + ".5";
+    try {
+        StrToFloat(digits, comma);
+        FAIL() << "accepted";
+    } catch (const EConvertError& error) {
+        EXPECT_LT(error.Message().size(), 300u);
+        EXPECT_NE(error.Message().find("например «1000"), std::string::npos) << error.Message();
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -184,6 +186,8 @@ private slots:
         QTest::newRow("lower bound gives no value") << "5" << "1" << "0" << "Нет значения!";
         QTest::newRow("narrowed phi over 5 theta") << "0,3" << "0,06" << "2" << "-17,8148";
         QTest::newRow("blanks around numbers") << " 8 " << " 1 " << "0" << "Нет значения!";
+        QTest::newRow("logarithm of zero: the branch has no value") << "0,28125" << "0,052734375" << "2"
+                                                                    << "Нет значения!";
     }
 
     void presses()
@@ -236,13 +240,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("branch"); // Label8 afterwards
         QTest::newRow("letters in phi; theta not read") << "abc" << "xyz" << "Текст «abc» не является числом." << "1";
-        QTest::newRow("empty theta") << "1,3" << "" << "Текст «» не является числом." << "1";
-        QTest::newRow("point under a comma locale") << "1,3" << "1.5" << "Текст «1.5» не является числом." << "1";
+        QTest::newRow("empty theta") << "1,3" << "" << "Поле пусто: введите число." << "1";
+        QTest::newRow("point under a comma locale")
+            << "1,3" << "1.5"
+            << "Текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»." << "1";
         QTest::newRow("beyond single precision")
             << "1E100" << "1" << "Число «1E100» вне диапазона чисел одинарной точности." << "1";
         QTest::newRow("infinity is no number") << "inf" << "1" << "Текст «inf» не является числом." << "1";
-        QTest::newRow("logarithm of zero, after the branch number")
-            << "0,28125" << "0,052734375" << "Значения нет: под знаком логарифма получился нуль." << "2";
     }
 
     void errorsLeaveTheLabels()
@@ -285,7 +289,7 @@ private slots:
         box.expect();
         clickCompute();
         QVERIFY(box.seen);
-        QCOMPARE(box.text, "Текст «1,3» не является числом.");
+        QCOMPARE(box.text, "Текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
         QCOMPARE(Form1->Label6->GetText(), "...");
         type(Form1->Edit3, "6.5");
         clickCompute();
@@ -306,16 +310,166 @@ private slots:
         QCOMPARE(editOf(Form1->Edit1)->selectedText(), "1");
     }
 
-    void enterAndEscapePressNoButton()
+    void keys_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("effect");
+        struct Row {
+            const char* control;
+            Qt::Key key;
+            bool keypad;
+            const char* effect;
+        };
+        const Row rows[] = {
+            {"Button1", Qt::Key_Return, false, "computes"}, {"Button1", Qt::Key_Enter, true, "computes"},
+            {"Button1", Qt::Key_Space, false, "computes"},  {"Button1", Qt::Key_Escape, false, "nothing"},
+            {"Button2", Qt::Key_Return, false, "closes"},   {"Button2", Qt::Key_Enter, true, "closes"},
+            {"Button2", Qt::Key_Space, false, "closes"},    {"Button2", Qt::Key_Escape, false, "nothing"},
+            {"Edit3", Qt::Key_Return, false, "nothing"},    {"Edit3", Qt::Key_Enter, true, "nothing"},
+            {"Edit3", Qt::Key_Escape, false, "nothing"},    {"Edit1", Qt::Key_Return, false, "nothing"},
+            {"Edit1", Qt::Key_Enter, true, "nothing"},      {"Edit1", Qt::Key_Escape, false, "nothing"},
+        };
+        for (const Row& row : rows)
+            QTest::addRow("%s on %s: %s", QKeySequence(row.key).toString().toUtf8().constData(), row.control,
+                          row.effect)
+                << row.control << int(row.key) << row.keypad << row.effect;
+    }
+
+    void keys()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(QString, effect);
+        if (effect == "computes" && !commaSeparator())
+            QSKIP("the default texts are numbers under a comma locale");
+        QWidget* widget = widgetOf(static_cast<TControl*>(Form1->FindComponent(control.toStdString())));
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        // Neither button is the window's default: none is drawn as one.
+        for (const TButton* button : {Form1->Button1, Form1->Button2})
+            QVERIFY(!static_cast<QPushButton*>(widgetOf(button))->isDefault());
+        QTest::keyClick(widget, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(Form1->Label8->GetText(), effect == "computes" ? "1" : "...");
+        QCOMPARE(Form1->Label6->GetText(), effect == "computes" ? "2,9739" : "...");
+        QCOMPARE(Form1->Visible(), effect != "closes");
+    }
+
+    void pastesKeepTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a spreadsheet cell") << "" << 0 << "2,5\n" << "2,5";
+        QTest::newRow("a line from a Windows program") << "" << 0 << "2,5\r\n" << "2,5";
+        QTest::newRow("two lines") << "" << 0 << "2,5\n7" << "2,5";
+        QTest::newRow("a line separator") << "" << 0 << QString("2,5") + QChar::LineSeparator + "7" << "2,5";
+        QTest::newRow("into the middle, keeping what follows") << "12" << 1 << "5\n9" << "152";
+        QTest::newRow("a leading break pastes nothing") << "7" << 1 << "\n3" << "7";
+    }
+
+    void pastesKeepTheFirstLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
         QLineEdit* edit = editOf(Form1->Edit3);
         edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClick(edit, Qt::Key_Enter);
-        QTest::keyClick(edit, Qt::Key_Escape);
-        QCOMPARE(Form1->Label6->GetText(), "...");
-        QCOMPARE(Form1->Label8->GetText(), "...");
-        QVERIFY(windowOf(Form1)->isVisible());
+        edit->setText(before);
+        edit->setCursorPosition(cursor);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), after);
+
+        // Dropped text is inserted the same way; dropped at the right end, it
+        // goes to the end of the text.
+        if (cursor != before.size())
+            return;
+        edit->setText(before);
+        QMimeData data;
+        data.setText(pasted);
+        const QPoint end(edit->width() - 4, edit->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        QCOMPARE(edit->text(), after);
+    }
+
+    void aPastedCellComputes()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        QLineEdit* edit = editOf(Form1->Edit3);
+        edit->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->setText("6\r\n");
+        QTest::keySequence(edit, QKeySequence::Paste);
+        clickCompute();
+        QCOMPARE(Form1->Label8->GetText(), "2");
+        QCOMPARE(Form1->Label6->GetText(), "4,2341");
+    }
+
+    void keypadDecimalKeyTypesTheSeparator()
+    {
+        const QString separator = QString::fromStdString(FormatSettings().DecimalSeparator);
+        QLineEdit* edit = editOf(Form1->Edit3);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_1, Qt::KeypadModifier);
+        QTest::keyClick(edit, Qt::Key_Period, Qt::KeypadModifier); // KP_Decimal, as the us layout sends
+        QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
+        QTest::keyClick(edit, Qt::Key_Comma, Qt::KeypadModifier); // KP_Separator, as the ru layout sends
+        QCOMPARE(edit->text(), "1" + separator + "5" + separator);
+        // The main keyboard's keys type what they say.
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Period);
+        QTest::keyClick(edit, Qt::Key_Comma);
+        QCOMPARE(edit->text(), ".,");
+    }
+
+    void resultsCanBeSelectedAndCopied()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        auto* value = static_cast<QLabel*>(widgetOf(Form1->Label6));
+        clickCompute();
+        QCOMPARE(value->text(), "2,9739");
+        // Out of the tab chain, and drawn exactly as when it is not selectable.
+        QCOMPARE(value->focusPolicy(), Qt::ClickFocus);
+        const QSize size = value->size();
+        const QImage selectable = value->grab().toImage();
+        Form1->Label6->SetSelectable(false);
+        QCOMPARE(value->grab().toImage(), selectable);
+        QCOMPARE(value->sizeHint(), size);
+        Form1->Label6->SetSelectable(true);
+
+        const QPoint left(1, value->height() / 2);
+        const QPoint right(value->width() - 1, value->height() / 2);
+        QTest::mousePress(value, Qt::LeftButton, Qt::NoModifier, left);
+        QTest::mouseMove(value, right);
+        QTest::mouseRelease(value, Qt::LeftButton, Qt::NoModifier, right);
+        QCOMPARE(value->selectedText(), "2,9739");
+        QApplication::clipboard()->clear();
+        QTest::keySequence(value, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), "2,9739");
+        QVERIFY(static_cast<QLabel*>(widgetOf(Form1->Label8))->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        // Its context menu offers Copy, in the user's language.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, left, value->mapToGlobal(left));
+        QApplication::sendEvent(value, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); // a label pops its menu up
+        QVERIFY(menu);
+        const QString copy = menu->actions().value(0)->text();
+        menu->close();
+        QVERIFY2(copy.contains(QLocale::system().name().startsWith(QLatin1String("ru")) ? "Копировать" : "Copy"),
+                 qPrintable(copy));
     }
 
     void editsTakeLongTexts()

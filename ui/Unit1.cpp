@@ -55,9 +55,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         return;
     }
     const float rez = Rez(branch, phi, theta);
-    if (std::isinf(rez))
-        throw Exception("Значения нет: под знаком логарифма получился нуль.");
-    Label6->SetText(FloatToStrF(rez, ffFixed, 8, 4));
+    // The logarithm of zero: the branch applies, but it has no value.
+    Label6->SetText(std::isinf(rez) ? "Нет значения!" : FloatToStrF(rez, ffFixed, 8, 4));
 }
 
 void TForm1::Button2Click(TObject* /*Sender*/)

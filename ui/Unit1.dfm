@@ -62,6 +62,7 @@ object Form1: TForm1
     Height = 20
     Caption = '...'
     AccessibleDescription = 'Ответ: rez'
+    Selectable = True
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -89,6 +90,7 @@ object Form1: TForm1
     Height = 20
     Caption = '...'
     AccessibleDescription = 'Номер ветви'
+    Selectable = True
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16

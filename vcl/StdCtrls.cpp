@@ -3,18 +3,49 @@
 #include "vcl/Native.h"
 #include "vcl/TypInfo.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
+// A selectable label offers Copy and Select All on its context menu, in the
+// words of Qt's own text controls (and so in their translation); Qt 6.4's label
+// pops up no menu for plain text.
+class Label final : public QLabel {
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (!textInteractionFlags().testFlag(Qt::TextSelectableByMouse)) {
+            QLabel::contextMenuEvent(event);
+            return;
+        }
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
+                                        [this] { QGuiApplication::clipboard()->setText(selectedText()); });
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setEnabled(hasSelectedText());
+        menu->addSeparator();
+        QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+                                       [this] { setSelection(0, static_cast<int>(text().size())); });
+        all->setShortcut(QKeySequence::SelectAll);
+        menu->popup(event->globalPos());
+    }
+};
+
 QLabel* newLabel()
 {
-    auto* label = new QLabel;
+    auto* label = new Label;
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -25,11 +56,17 @@ QLabel* newLabel()
 // as long as it lives, so pasting long texts again and again would grow memory
 // without bound. After an edit on a long text the history starts afresh: such
 // an edit cannot be undone, every other can.
+//
+// A single line keeps only the first line of a pasted or dropped text, as
+// single-line edits do elsewhere on the desktop; Qt's would keep the breaks.
+// The keypad's decimal key types the user's decimal separator, whichever of
+// KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
 public:
     EditField()
     {
         setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
+        setValidator(&firstLine_);
         connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (std::max(text.size(), previousLength_) > longText)
                 forgetHistory();
@@ -37,8 +74,47 @@ public:
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { previousLength_ = text.size(); });
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool decimalKey = event->modifiers().testFlag(Qt::KeypadModifier) &&
+                                (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+        if (decimalKey && !isReadOnly()) {
+            insert(vcl::toQString(FormatSettings().DecimalSeparator));
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
 private:
     static constexpr qsizetype longText = 4096;
+
+    // Qt's line edit passes every change through its validator, which may mend
+    // the text: an insertion ends at the cursor, so what lies between the first
+    // line break and the cursor is the rest of the inserted lines.
+    class FirstLine final : public QValidator {
+    public:
+        State validate(QString& text, int& position) const override
+        {
+            const auto isBreak = [](QChar c) {
+                return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+            };
+            const auto found = std::find_if(text.cbegin(), text.cend(), isBreak);
+            if (found == text.cend())
+                return Acceptable;
+            const auto at = found - text.cbegin();
+            if (position > at) {
+                text.remove(at, position - at);
+                position = static_cast<int>(at);
+            }
+            // Whatever follows another break came from a text set whole, not typed.
+            text.truncate(std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin());
+            position = std::min(position, static_cast<int>(text.size()));
+            return Acceptable;
+        }
+    };
+
+    FirstLine firstLine_;
 
     void forgetHistory()
     {
@@ -55,11 +131,27 @@ QLineEdit* newEdit()
     return new EditField;
 }
 
+// Enter and Return press the button that has the focus, as Space does. Qt's
+// push button takes them only as a dialog's default button, which ours are not.
+class PushButton final : public QPushButton {
+public:
+    PushButton() { setAutoDefault(false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* newButton()
 {
-    auto* button = new QPushButton;
-    button->setAutoDefault(false);
-    return button;
+    return new PushButton;
 }
 
 } // namespace
@@ -90,6 +182,10 @@ bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
         focusControlName_ = Value.AsIdentifier();
         return true;
     }
+    if (Name == "Selectable") {
+        SetSelectable(Value.AsBoolean());
+        return true;
+    }
     return TControl::ReadProperty(Name, Value);
 }
 
@@ -108,6 +204,18 @@ void TLabel::SetFocusControl(TControl* Control)
 {
     focusControl_ = Control;
     static_cast<QLabel*>(native().widget.data())->setBuddy(Control ? Control->native().widget.data() : nullptr);
+}
+
+void TLabel::SetSelectable(bool Selectable)
+{
+    auto* label = static_cast<QLabel*>(native().widget.data());
+    // By mouse only: a label so marked takes the focus from a click, never from Tab.
+    label->setTextInteractionFlags(Selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+}
+
+bool TLabel::Selectable() const
+{
+    return static_cast<QLabel*>(native().widget.data())->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
 }
 
 void TLabel::ApplyBounds()

@@ -13,6 +13,10 @@ public:
     bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
     void Loaded() override;
 
+    // A selectable label's text can be selected with the mouse and copied.
+    bool Selectable() const;
+    void SetSelectable(bool Selectable);
+
     // The control the label names, for screen readers.
     TControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TControl* Control);

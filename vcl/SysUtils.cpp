@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 Exception::Exception(String Message)
     : message_(std::move(Message))
@@ -35,11 +36,6 @@ bool isDigit(char c)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-[[noreturn]] void notANumber(std::string_view text)
-{
-    throw EConvertError("Текст " + ShortQuoted(text) + " не является числом.");
 }
 
 // Rewrites a number in the user's notation into the C notation, or returns
@@ -78,6 +74,81 @@ bool toCNotation(std::string_view text, std::string_view separator, String& out)
             return false;
     }
     return i == end;
+}
+
+bool isNumber(std::string_view text, std::string_view separator)
+{
+    String unused;
+    return toCNotation(text, separator, unused);
+}
+
+String replaceAll(std::string_view text, std::string_view what, std::string_view with)
+{
+    String result;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text.substr(at, what.size()) == what) {
+            result += with;
+            at += what.size();
+        } else {
+            result += text[at++];
+        }
+    }
+    return result;
+}
+
+String separatorName(std::string_view separator)
+{
+    if (separator == ",")
+        return "запятая";
+    if (separator == ".")
+        return "точка";
+    return "«" + String(separator) + "»";
+}
+
+// What users type for a number that is not one: each mistake is mended in turn
+// and named; if the mended text is a number, the message shows it as the
+// example, otherwise it stays plain.
+[[noreturn]] void notANumber(std::string_view text, std::string_view separator)
+{
+    String mended(text);
+    std::vector<String> hints;
+    auto mend = [&](String next, String hint) {
+        if (next != mended) {
+            mended = std::move(next);
+            hints.push_back(std::move(hint));
+        }
+    };
+
+    const std::size_t lineBreak = mended.find_first_of("\r\n");
+    if (lineBreak != String::npos)
+        mend(mended.substr(0, lineBreak), "число набирается в одной строке");
+    String minus = mended;
+    for (const char* dash : {"\u2212", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\uFE63", "\uFF0D"})
+        minus = replaceAll(minus, dash, "-");
+    mend(std::move(minus), "минус набирается знаком «-»");
+    String joined = mended;
+    for (const char* space : {"\u00A0", "\u202F", "\u2009", "\u2007"})
+        joined = replaceAll(joined, space, " ");
+    const std::size_t first = joined.find_first_not_of(" \t");
+    const std::size_t last = joined.find_last_not_of(" \t");
+    if (first != String::npos) {
+        String inner = joined.substr(first, last - first + 1);
+        std::erase_if(inner, isBlank);
+        joined = joined.substr(0, first) + inner + joined.substr(last + 1);
+    }
+    mend(std::move(joined), "пробелы внутри числа не нужны");
+    const std::string_view other = separator == "," ? "." : separator == "." ? "," : "";
+    if (!other.empty() && !isNumber(mended, separator))
+        mend(replaceAll(mended, other, separator), "десятичный разделитель — " + separatorName(separator));
+
+    String message = "Текст " + ShortQuoted(text) + " не является числом";
+    if (!hints.empty() && isNumber(mended, separator)) {
+        message += ": ";
+        for (std::size_t i = 0; i < hints.size(); ++i)
+            message += (i ? "; " : "") + hints[i];
+        message += ", например " + ShortQuoted(mended);
+    }
+    throw EConvertError(message + ".");
 }
 
 locale_t cLocale()
@@ -166,8 +237,11 @@ long double StrToFloat(std::string_view Text)
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
 {
     String number;
-    if (!toCNotation(Text, Settings.DecimalSeparator, number))
-        notANumber(Text);
+    if (!toCNotation(Text, Settings.DecimalSeparator, number)) {
+        if (Text.find_first_not_of(" \t") == std::string_view::npos)
+            throw EConvertError("Поле пусто: введите число.");
+        notANumber(Text, Settings.DecimalSeparator);
+    }
     errno = 0;
     const long double value = strtold_l(number.c_str(), nullptr, cLocale());
     if (errno == ERANGE && std::isinf(value))

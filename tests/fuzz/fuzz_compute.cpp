@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Form1->Button1Click(nullptr);
     } catch (const Exception&) {
-        // The log of zero writes the branch number first; a bad field writes nothing.
-        if (Form1->Label6->GetText() != "..." || (Form1->Label8->GetText() != "..." && Form1->Label8->GetText() != "2"))
+        // Only a field that is no number raises, and then nothing is written.
+        if (Form1->Label6->GetText() != "..." || Form1->Label8->GetText() != "...")
             std::abort();
         return 0;
     }
