@@ -12,28 +12,13 @@ import subprocess
 import sys
 import time
 
-import pyatspi
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compute_model  # noqa: E402
+from atspi_window import Window, application, box_text, click, paste, run, text_of, wait_for  # noqa: E402
 
 program, presses, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 check_rss = sys.argv[4] == "rss"
 rng = random.Random(seed)
-
-
-def run(*command, stdin=None):
-    subprocess.run(command, input=stdin, check=True, stdout=subprocess.DEVNULL)
-
-
-def wait_for(condition, what, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.01)
-    raise SystemExit(f"FAILED: timed out waiting for {what}")
 
 
 def number_text():
@@ -103,82 +88,22 @@ process = subprocess.Popen([program], env=dict(os.environ, LC_ALL="ru_RU.UTF-8",
                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
 
 
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == "branching":
-            return app
-    return None
-
-
 app = wait_for(application, "the program on the accessibility bus")
-
-
-def controls():
-    window = app[0]
-    found = {}
-
-    def walk(node):
-        for child in node:
-            if child is None:
-                continue
-            found.setdefault(child.getRoleName(), []).append(child)
-            walk(child)
-
-    walk(window)
-    return found
-
-
-found = wait_for(lambda: (lambda c: c if len(c.get("label", [])) == 6 else None)(controls()), "the controls")
-labels = found["label"]  # creation order: Label3, Label4, Label5, Label6, Label7, Label8
-label6, label8 = labels[3], labels[5]
-edit3, edit1 = found["text"]  # Edit3 is created before Edit1
-compute_button = [b for b in found["push button"] if b.name == "Вычислить"][0]
-
-
-def centre(accessible):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return box.x + box.width // 2, box.y + box.height // 2
-
-
-def click(accessible):
-    x, y = centre(accessible)
-    run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-
-
-def text_of(edit):
-    text = edit.queryText()
-    return text.getText(0, text.characterCount)
+window = Window(app)
+found = window.found
+label6, label8, edit3, edit1 = window.label6, window.label8, window.edit3, window.edit1
+compute_button = window.compute
+error_boxes = window.error_boxes
 
 
 def set_field(edit, value):
     click(edit)
     run("xdotool", "key", "--clearmodifiers", "ctrl+a")
     if value:
-        run("xclip", "-selection", "clipboard", "-loops", "1", stdin=value.encode())
-        run("xdotool", "key", "--clearmodifiers", "ctrl+v")
+        paste(value)
     else:
         run("xdotool", "key", "Delete")
     wait_for(lambda: text_of(edit) == value, f"the field to hold {value[:30]!r}")
-
-
-def error_boxes():
-    return [window for window in app if window is not None and window.getRoleName() in ("alert", "dialog")]
-
-
-def box_text(box):
-    texts = []
-
-    def walk(node):
-        for child in node:
-            if child is None:
-                continue
-            if child.getRoleName() == "label" and child.name:
-                texts.append(child.name)
-            walk(child)
-
-    walk(box)
-    return texts
 
 
 def peak_rss_kib():

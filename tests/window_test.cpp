@@ -520,6 +520,9 @@ private slots:
         QCOMPARE(accessible(Form1->Edit3)->text(QAccessible::Name), "f (φ)");
         QCOMPARE(accessible(Form1->Edit1)->text(QAccessible::Name), "Q (θ)");
         QCOMPARE(static_cast<QLabel*>(widgetOf(Form1->Label3))->buddy(), widgetOf(Form1->Edit3));
+        // A screen reader names a field by the label that names it.
+        QCOMPARE(accessible(Form1->Label3)->text(QAccessible::Name), "f (φ)");
+        QCOMPARE(accessible(Form1->Label5)->text(QAccessible::Name), "Q (θ)");
         QCOMPARE(static_cast<QLabel*>(widgetOf(Form1->Label5))->buddy(), widgetOf(Form1->Edit1));
         QCOMPARE(accessible(Form1->Image1)->role(), QAccessible::Graphic);
         QVERIFY(accessible(Form1->Image1)->text(QAccessible::Name).startsWith("Формула: rez = ln(|2φ − 3e²θ|)"));
@@ -530,6 +533,91 @@ private slots:
         clickCompute();
         QCOMPARE(accessible(Form1->Label6)->text(QAccessible::Name), "2,9739"); // what it shows
         QCOMPARE(accessible(Form1->Label8)->text(QAccessible::Name), "1");
+    }
+
+    void textQueriesOfScreenReadersAnswerEveryOffset_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stride"); // offsets tested: every stride-th, and the last few
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("a number") << "1,3" << 1;
+        QTest::newRow("words and sentences") << "1 234,5 ab. Cd  e" << 1;
+        QTest::newRow("100 KB") << (QString(50000, QLatin1Char('7')) + " " + QString(49999, QLatin1Char('x'))) << 997;
+    }
+
+    void textQueriesOfScreenReadersAnswerEveryOffset()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, stride);
+        QLineEdit* edit = editOf(Form1->Edit3);
+        edit->setText(text);
+        QAccessibleTextInterface* queries = QAccessible::queryAccessibleInterface(edit)->textInterface();
+        QVERIFY(queries);
+        QCOMPARE(queries->characterCount(), text.size());
+        const int size = int(text.size());
+        for (auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                              QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+            for (int offset = 0; offset <= size; offset += (offset + 3 >= size ? 1 : stride)) {
+                int start = -2;
+                int end = -2;
+                const QString at = queries->textAtOffset(offset, boundary, &start, &end);
+                QVERIFY2(0 <= start && start <= end && end <= size, qPrintable(QString("%1 at %2: %3..%4").arg(boundary).arg(offset).arg(start).arg(end)));
+                QCOMPARE(at, text.mid(start, end - start));
+                if (offset < size) // the segment holds the offset
+                    QVERIFY2(start <= offset && offset < end, qPrintable(QString("%1 at %2").arg(boundary).arg(offset)));
+                else if (boundary == QAccessible::CharBoundary)
+                    QCOMPARE(at, QString());
+                int beforeStart = -2;
+                int beforeEnd = -2;
+                const QString before = queries->textBeforeOffset(offset, boundary, &beforeStart, &beforeEnd);
+                QCOMPARE(before, text.mid(beforeStart, beforeEnd - beforeStart));
+                QVERIFY(before.isEmpty() ? beforeStart == 0 || beforeStart == beforeEnd : beforeEnd == start);
+                int afterStart = -2;
+                int afterEnd = -2;
+                const QString after = queries->textAfterOffset(offset, boundary, &afterStart, &afterEnd);
+                QCOMPARE(after, text.mid(afterStart, afterEnd - afterStart));
+                QVERIFY(after.isEmpty() ? afterStart == afterEnd : afterStart == end);
+            }
+        }
+        int start = 0;
+        int end = 0;
+        if (text == "1,3") { // a number is one word, read whole
+            QCOMPARE(queries->textAtOffset(3, QAccessible::WordBoundary, &start, &end), "1,3");
+            QCOMPARE(queries->textAtOffset(1, QAccessible::WordBoundary, &start, &end), "1,3");
+        }
+        if (text.startsWith("1 234")) {
+            QCOMPARE(queries->textAtOffset(9, QAccessible::WordBoundary, &start, &end), "ab");
+            QCOMPARE(queries->textAtOffset(9, QAccessible::SentenceBoundary, &start, &end), "1 234,5 ab. ");
+            QCOMPARE(queries->textAfterOffset(9, QAccessible::SentenceBoundary, &start, &end), "Cd  e");
+        }
+    }
+
+    void screenReadersHearTheResultWithoutTheFocusMoving()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        QWidget* button = widgetOf(Form1->Button1);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        auto notification = [] {
+            const auto children = widgetOf(Form1->Label6)->parentWidget()->findChildren<QWidget*>();
+            for (QWidget* child : children) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+                if (accessible && accessible->role() == QAccessible::Notification)
+                    return accessible;
+            }
+            return static_cast<QAccessibleInterface*>(nullptr);
+        };
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(notification());
+        QCOMPARE(notification()->text(QAccessible::Name), "Номер ветви 1, Ответ: rez 2,9739");
+        QVERIFY(notification()->object()->property("visible").toBool());
+        QCOMPARE(static_cast<QWidget*>(notification()->object())->size(), QSize(0, 0)); // nothing to see
+        type(Form1->Edit3, "8");
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE(notification()->text(QAccessible::Name), "Номер ветви 0, Ответ: rez Нет значения!");
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     void contextMenuIsRussianUnderARussianLocale()

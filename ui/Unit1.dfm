@@ -21,6 +21,7 @@ object Form1: TForm1
     Height = 20
     Caption = 'f = '
     FocusControl = Edit3
+    AccessibleName = 'f (φ)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -48,6 +49,7 @@ object Form1: TForm1
     Height = 20
     Caption = 'Q = '
     FocusControl = Edit1
+    AccessibleName = 'Q (θ)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -63,6 +65,7 @@ object Form1: TForm1
     Caption = '...'
     AccessibleDescription = 'Ответ: rez'
     Selectable = True
+    AnnounceChanges = True
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16
@@ -91,6 +94,7 @@ object Form1: TForm1
     Caption = '...'
     AccessibleDescription = 'Номер ветви'
     Selectable = True
+    AnnounceChanges = True
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = -16

@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include "vcl/AccessibleEdit.h"
 #include "vcl/Native.h"
 #include "vcl/TypInfo.h"
 
@@ -7,7 +8,11 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -42,6 +47,90 @@ protected:
         menu->popup(event->globalPos());
     }
 };
+
+// Qt 6.4 has no announcement for screen readers, and its name and description
+// change events carry the object instead of the new text, so Orca cannot say
+// what changed. What Orca does say, without the focus moving, is a
+// notification that appears: the new texts of the labels that changed in one
+// event are shown as one, in an empty notification inside their window.
+class Notice final : public QWidget {
+public:
+    // The notice inside parent, made the first time.
+    static Notice* Of(QWidget* parent)
+    {
+        for (QObject* child : parent->children())
+            if (auto* notice = dynamic_cast<Notice*>(child))
+                return notice;
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(&accessibleNotice);
+            return true;
+        }();
+        (void)factoryInstalled;
+        return new Notice(parent);
+    }
+
+    void Say(const QString& text)
+    {
+        hide();
+        setAccessibleName(text);
+        show(); // Orca speaks a notification as it shows
+    }
+
+private:
+    explicit Notice(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0); // nothing to see
+    }
+
+    static QAccessibleInterface* accessibleNotice(const QString& /*className*/, QObject* object)
+    {
+        auto* notice = dynamic_cast<Notice*>(object);
+        return notice ? new QAccessibleWidget(notice, QAccessible::Notification) : nullptr;
+    }
+};
+
+class Announcer final : public QObject {
+public:
+    void Changed(QLabel* label)
+    {
+        if (std::find(changed_.begin(), changed_.end(), label) == changed_.end())
+            changed_.emplace_back(label);
+        if (!scheduled_) {
+            scheduled_ = true;
+            QTimer::singleShot(0, this, [this] { announce(); });
+        }
+    }
+
+private:
+    void announce()
+    {
+        scheduled_ = false;
+        QStringList parts;
+        QWidget* host = nullptr;
+        for (const QPointer<QLabel>& label : changed_) {
+            if (!label || !label->parentWidget())
+                continue;
+            host = host ? host : label->parentWidget();
+            parts << (label->accessibleDescription() + QLatin1Char(' ') + label->text()).trimmed();
+        }
+        changed_.clear();
+        if (!host || !host->isVisible())
+            return;
+        Notice::Of(host)->Say(parts.join(QStringLiteral(", ")));
+    }
+
+    std::vector<QPointer<QLabel>> changed_;
+    bool scheduled_ = false;
+};
+
+Announcer& announcer()
+{
+    static auto* instance = new Announcer; // lives as long as the process
+    return *instance;
+}
 
 QLabel* newLabel()
 {
@@ -89,6 +178,7 @@ protected:
 private:
     static constexpr qsizetype longText = 4096;
 
+
     // Qt's line edit passes every change through its validator, which may mend
     // the text: an insertion ends at the cursor, so what lies between the first
     // line break and the cursor is the rest of the inserted lines.
@@ -126,8 +216,21 @@ private:
     qsizetype previousLength_ = 0;
 };
 
+QAccessibleInterface* accessibleEdit(const QString& /*className*/, QObject* object)
+{
+    auto* edit = dynamic_cast<EditField*>(object);
+    return edit ? new vcl::AccessibleEdit(edit) : nullptr;
+}
+
 QLineEdit* newEdit()
 {
+    // Before the first edit exists: Qt's line edit asks for its interface while
+    // it is being made.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&accessibleEdit);
+        return true;
+    }();
+    (void)factoryInstalled;
     return new EditField;
 }
 
@@ -168,8 +271,11 @@ String TLabel::GetText() const
 
 void TLabel::SetText(const String& Text)
 {
-    static_cast<QLabel*>(native().widget.data())->setText(vcl::toQString(Text));
+    auto* label = static_cast<QLabel*>(native().widget.data());
+    label->setText(vcl::toQString(Text));
     adjustSize();
+    if (announceChanges_ && !Loading())
+        announcer().Changed(label);
 }
 
 bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
@@ -180,6 +286,10 @@ bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
     }
     if (Name == "FocusControl") {
         focusControlName_ = Value.AsIdentifier();
+        return true;
+    }
+    if (Name == "AnnounceChanges") {
+        SetAnnounceChanges(Value.AsBoolean());
         return true;
     }
     if (Name == "Selectable") {

@@ -17,6 +17,11 @@ public:
     bool Selectable() const;
     void SetSelectable(bool Selectable);
 
+    // Whether screen readers announce each new text, with the label's
+    // accessible description, without the focus moving.
+    bool AnnounceChanges() const { return announceChanges_; }
+    void SetAnnounceChanges(bool AnnounceChanges) { announceChanges_ = AnnounceChanges; }
+
     // The control the label names, for screen readers.
     TControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TControl* Control);
@@ -29,6 +34,7 @@ private:
     void adjustSize();
 
     TControl* focusControl_ = nullptr;
+    bool announceChanges_ = false;
     String focusControlName_; // read before the control it names exists
 };
 
