@@ -1,6 +1,5 @@
 // (b) The floor: a bare Qt 6 Widgets window with one label and one stretched JPEG.
 
-#include "FirstPaint.h"
 #include "formula_jpg.h"
 
 #include <QApplication>
@@ -40,6 +39,5 @@ int main(int argc, char* argv[])
     Picture picture(&window);
     picture.setGeometry(144, 8, 257, 81);
     window.show();
-    ReportFirstPaint([&] { window.close(); });
     return application.exec();
 }
