@@ -3,10 +3,12 @@
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Native.h"
 #include "vcl/Reader.h"
 #include "vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +87,12 @@ QByteArray replaced(const char* before, const char* after)
     return text.replace(before, after);
 }
 
+// The form with an icon whose XPM source holds these lines.
+QByteArray withIcon(const QByteArray& xpm)
+{
+    return replaced("  Caption = 'Проба'\n", QByteArray("  Caption = 'Проба'\n  Icon.Data = {" + xpm.toHex() + "}\n"));
+}
+
 QByteArray withoutEdit1()
 {
     QByteArray text(goodDescription);
@@ -115,6 +123,15 @@ private slots:
         QCOMPARE(form.Label1->GetText(), "it's");
     }
 
+    void readsAnIcon()
+    {
+        const QByteArray description = withIcon("static const char* icon[] = {\"2 1 2 1\", \"a c #000000\", "
+                                                "\"b c None\", \"ab\"};");
+        TForm9 form(nullptr, std::string_view(description.constData(), std::size_t(description.size())));
+        const QIcon icon = form.native().widget->windowIcon();
+        QCOMPARE(icon.availableSizes().value(0), QSize(2, 1));
+    }
+
     void buildsAndBinds()
     {
         TForm9 form(nullptr, goodDescription);
@@ -143,6 +160,12 @@ private slots:
         QTest::newRow("registered class that is no control")
             << replaced("Label1: TLabel", "Label1: TNonVisual")
             << "Form9.dfm, строка 5, «Label1»: класс «TNonVisual» не является элементом управления.";
+        QTest::newRow("icon with fewer rows than its header says")
+            << withIcon("static const char* icon[] = {\"2 3 1 1\", \"a c #000000\", \"aa\", \"aa\"};")
+            << "Form9.dfm, строка 3, «Form9»: свойство «Icon.Data»: данные значка не читаются.";
+        QTest::newRow("icon rows shorter than its width")
+            << withIcon("static const char* icon[] = {\"3 1 1 1\", \"a c #000000\", \"aa\"};")
+            << "Form9.dfm, строка 3, «Form9»: свойство «Icon.Data»: данные значка не читаются.";
         QTest::newRow("unknown property") << replaced("    Top = 8\n", "    Tip = 8\n")
                                           << "Form9.dfm, строка 7, «Label1»: свойство «Tip» не существует.";
         QTest::newRow("string where a number belongs")

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +94,41 @@ protected:
 };
 
 namespace {
+
+// An icon in XPM, as its C source gives it: the strings are the image's lines.
+// Read by Qt's own XPM reader directly: given the bytes, Qt's image reader
+// would first load and ask each image-format plugin whether it knows them.
+QImage xpmImage(const std::vector<unsigned char>& source)
+{
+    std::vector<QByteArray> lines;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] != '"')
+            continue;
+        QByteArray line;
+        for (++i; i < source.size() && source[i] != '"'; ++i) {
+            if (source[i] == '\\' && i + 1 < source.size())
+                ++i;
+            line += static_cast<char>(source[i]);
+        }
+        lines.push_back(std::move(line));
+    }
+    // Qt's reader takes the header's word for how many lines follow: check it.
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int perPixel = 0;
+    if (lines.empty() || std::sscanf(lines.front().constData(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
+        width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0 || width > 1024 || height > 1024 || perPixel > 4 ||
+        lines.size() < 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height))
+        return {};
+    for (std::size_t row = 1 + static_cast<std::size_t>(colours); row < 1 + static_cast<std::size_t>(colours + height); ++row)
+        if (lines[row].size() < qsizetype(width) * perPixel)
+            return {};
+    std::vector<const char*> strings;
+    for (const QByteArray& line : lines)
+        strings.push_back(line.constData());
+    return QImage(strings.data());
+}
 
 std::unique_ptr<TControl::Native> newFormWindow()
 {
@@ -233,11 +269,10 @@ bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value)
         if (Value.AsInteger() <= 0)
             throw EReadError("ожидается положительное число");
     } else if (Name == "Icon.Data") {
-        const std::vector<unsigned char>& data = Value.AsBinary();
-        QPixmap icon;
-        if (!icon.loadFromData(data.data(), static_cast<uint>(data.size()), "XPM"))
+        const QImage icon = xpmImage(Value.AsBinary());
+        if (icon.isNull())
             throw EReadError("данные значка не читаются");
-        native().widget->setWindowIcon(QIcon(icon));
+        native().widget->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     } else {
         return TControl::ReadProperty(Name, Value);
     }
