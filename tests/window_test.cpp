@@ -459,7 +459,7 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keySequence(value, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), "2,9739");
-        QVERIFY(static_cast<QLabel*>(widgetOf(Form1->Label8))->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(Form1->Label8->Selectable());
 
         // Its context menu offers Copy, in the user's language.
         QContextMenuEvent event(QContextMenuEvent::Mouse, left, value->mapToGlobal(left));

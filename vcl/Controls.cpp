@@ -71,6 +71,12 @@ String fromQString(const QString& text)
     return text.toStdString();
 }
 
+QWidget* clientOf(TComponent* owner)
+{
+    auto* control = dynamic_cast<TControl*>(owner);
+    return control ? control->native().client : nullptr;
+}
+
 } // namespace vcl
 
 TControl::TControl(TComponent* Owner, std::unique_ptr<Native> Widget)
@@ -97,7 +103,9 @@ void TControl::SetParent(TControl* Parent)
         std::erase(parent_->controls_, this);
     parent_ = Parent;
     QWidget* widget = native_->widget;
-    widget->setParent(parent_ ? parent_->native_->client : nullptr);
+    QWidget* client = parent_ ? parent_->native_->client : nullptr;
+    if (widget->parentWidget() != client)
+        widget->setParent(client);
     if (!parent_)
         return;
     parent_->controls_.push_back(this);
@@ -167,8 +175,10 @@ void TControl::SetParentFont(bool ParentFont)
 
 void TControl::applyFont()
 {
-    if (Loading())
-        return; // Loaded applies the font once, not once per font property
+    // Loaded applies a control's font once, not once per font property. A
+    // form's applies at once: its controls are made inside it, in its font.
+    if (Loading() && Owner() && dynamic_cast<TControl*>(Owner()))
+        return;
     QWidget* widget = native_->widget;
     widget->setFont(vcl::toQFont(font_));
     QPalette palette = widget->palette();

@@ -12,8 +12,9 @@ namespace {
 
 class ImageBox final : public QWidget {
 public:
-    explicit ImageBox(TImage* image)
-        : image_(image)
+    ImageBox(TImage* image, QWidget* parent)
+        : QWidget(parent)
+        , image_(image)
     {
         static const bool factoryInstalled = [] {
             QAccessible::installFactory(&accessibleImageBox);
@@ -44,7 +45,7 @@ private:
 } // namespace
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, std::make_unique<Native>(new ImageBox(this)))
+    : TControl(Owner, std::make_unique<Native>(new ImageBox(this, vcl::clientOf(Owner))))
 {
 }
 

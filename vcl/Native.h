@@ -49,6 +49,10 @@ void guarded(Handler&& handler) noexcept;
 
 void handleException() noexcept; // shows the exception being handled
 
+// Where a control's widget is made: inside its owner's client area, whose font
+// it inherits from the start, when the owner is a control; else on its own.
+QWidget* clientOf(TComponent* owner);
+
 template <class Handler>
 void guarded(Handler&& handler) noexcept
 {

@@ -15,25 +15,55 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
 // A selectable label offers Copy and Select All on its context menu, in the
 // words of Qt's own text controls (and so in their translation); Qt 6.4's label
 // pops up no menu for plain text.
+//
+// Qt's text control, which selection needs, lays out an empty document in the
+// application's font as it is made: it is made at the first click, so that a
+// window that is only looked at opens no face it does not draw.
 class Label final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    bool Selectable() const { return selectable_; }
+    void SetSelectable(bool selectable)
+    {
+        selectable_ = selectable;
+        // By mouse only: the label takes the focus from a click, never from Tab.
+        setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+        if (selectable)
+            setCursor(Qt::IBeamCursor);
+        else
+            unsetCursor();
+        if (!selectable)
+            setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        prepareSelection();
+        QLabel::mousePressEvent(event);
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        if (!textInteractionFlags().testFlag(Qt::TextSelectableByMouse)) {
+        if (!selectable_) {
             QLabel::contextMenuEvent(event);
             return;
         }
+        prepareSelection();
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
@@ -46,6 +76,15 @@ protected:
         all->setShortcut(QKeySequence::SelectAll);
         menu->popup(event->globalPos());
     }
+
+private:
+    void prepareSelection()
+    {
+        if (selectable_ && !textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    bool selectable_ = false;
 };
 
 // Qt 6.4 has no announcement for screen readers, and its name and description
@@ -132,9 +171,9 @@ Announcer& announcer()
     return *instance;
 }
 
-QLabel* newLabel()
+QLabel* newLabel(QWidget* parent)
 {
-    auto* label = new Label;
+    auto* label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -152,7 +191,8 @@ QLabel* newLabel()
 // KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
 public:
-    EditField()
+    explicit EditField(QWidget* parent)
+        : QLineEdit(parent)
     {
         setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
         setValidator(&firstLine_);
@@ -222,7 +262,7 @@ QAccessibleInterface* accessibleEdit(const QString& /*className*/, QObject* obje
     return edit ? new vcl::AccessibleEdit(edit) : nullptr;
 }
 
-QLineEdit* newEdit()
+QLineEdit* newEdit(QWidget* parent)
 {
     // Before the first edit exists: Qt's line edit asks for its interface while
     // it is being made.
@@ -231,14 +271,18 @@ QLineEdit* newEdit()
         return true;
     }();
     (void)factoryInstalled;
-    return new EditField;
+    return new EditField(parent);
 }
 
 // Enter and Return press the button that has the focus, as Space does. Qt's
 // push button takes them only as a dialog's default button, which ours are not.
 class PushButton final : public QPushButton {
 public:
-    PushButton() { setAutoDefault(false); }
+    explicit PushButton(QWidget* parent)
+        : QPushButton(parent)
+    {
+        setAutoDefault(false);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -252,15 +296,15 @@ protected:
     }
 };
 
-QPushButton* newButton()
+QPushButton* newButton(QWidget* parent)
 {
-    return new PushButton;
+    return new PushButton(parent);
 }
 
 } // namespace
 
 TLabel::TLabel(TComponent* Owner)
-    : TControl(Owner, std::make_unique<Native>(newLabel()))
+    : TControl(Owner, std::make_unique<Native>(newLabel(vcl::clientOf(Owner))))
 {
 }
 
@@ -318,14 +362,12 @@ void TLabel::SetFocusControl(TControl* Control)
 
 void TLabel::SetSelectable(bool Selectable)
 {
-    auto* label = static_cast<QLabel*>(native().widget.data());
-    // By mouse only: a label so marked takes the focus from a click, never from Tab.
-    label->setTextInteractionFlags(Selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    static_cast<Label*>(native().widget.data())->SetSelectable(Selectable);
 }
 
 bool TLabel::Selectable() const
 {
-    return static_cast<QLabel*>(native().widget.data())->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+    return static_cast<const Label*>(native().widget.data())->Selectable();
 }
 
 void TLabel::ApplyBounds()
@@ -349,19 +391,35 @@ void TLabel::adjustSize()
 }
 
 TEdit::TEdit(TComponent* Owner)
-    : TControl(Owner, std::make_unique<Native>(newEdit()))
+    : TControl(Owner, std::make_unique<Native>(newEdit(vcl::clientOf(Owner))))
 {
     SetTabOrder(0);
 }
 
 String TEdit::GetText() const
 {
+    if (textPending_)
+        return pendingText_;
     return vcl::fromQString(static_cast<QLineEdit*>(native().widget.data())->text());
 }
 
 void TEdit::SetText(const String& Text)
 {
+    if (Loading()) { // laid out once, in the font that Loaded applies
+        pendingText_ = Text;
+        textPending_ = true;
+        return;
+    }
     static_cast<QLineEdit*>(native().widget.data())->setText(vcl::toQString(Text));
+}
+
+void TEdit::Loaded()
+{
+    TControl::Loaded();
+    if (textPending_) {
+        textPending_ = false;
+        SetText(std::exchange(pendingText_, String()));
+    }
 }
 
 bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value)
@@ -374,7 +432,7 @@ bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value)
 }
 
 TButton::TButton(TComponent* Owner)
-    : TControl(Owner, std::make_unique<Native>(newButton()))
+    : TControl(Owner, std::make_unique<Native>(newButton(vcl::clientOf(Owner))))
 {
     SetTabOrder(0);
     QObject::connect(static_cast<QPushButton*>(native().widget.data()), &QPushButton::clicked,

@@ -47,6 +47,11 @@ public:
     String GetText() const override;
     void SetText(const String& Text) override;
     bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    void Loaded() override;
+
+private:
+    String pendingText_; // read from a description, shown at Loaded
+    bool textPending_ = false;
 };
 
 // A push button; neither the window's default nor its cancel button.
