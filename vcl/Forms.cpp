@@ -24,6 +24,10 @@
 #include <cerrno> // program_invocation_name
 #include <cstdio>
 #include <exception>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
+#include <sched.h>
 
 class TCustomForm::Window final : public QScrollArea {
 public:
@@ -331,6 +335,17 @@ void handleException() noexcept
 
 } // namespace vcl
 
+namespace {
+
+int availableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
+
+} // namespace
+
 struct TApplication::Toolkit {
     int argc = 1;
     char* argv[2] = {program_invocation_name, nullptr};
@@ -364,9 +379,18 @@ void TApplication::Initialize()
     RegisterStdCtrls();
     RegisterExtCtrls();
     RegisterJpeg();
+    // fontconfig reads its configuration and maps its caches (some 7 ms) at the
+    // first font; on a second core that runs while Qt connects to the display
+    // and loads its platform plugin, none of which needs a font. On one core
+    // it would only take turns with them.
+    std::jthread fonts;
+    if (availableCores() > 1)
+        fonts = std::jthread([] { FcInit(); });
     toolkit_ = std::make_unique<Toolkit>();
     if (!QCoreApplication::instance())
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
+    if (fonts.joinable())
+        fonts.join();
     QApplication::setQuitOnLastWindowClosed(false);
     if (toolkit_->translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
