@@ -4,6 +4,8 @@
 //
 //   first_frame ROUNDS NAME=PROGRAM ... --floors NAME=PROGRAM ...
 // Each program before --floors is set against each floor.
+//   first_frame --maps PROGRAM
+// prints the files that the program has mapped at its first frame.
 //
 // The frame is watched from outside, on the X server: a window maps black
 // before anything is painted, so the frame counts once the picture's box
@@ -42,7 +44,21 @@ struct Probe {
     std::string program;
     std::vector<double> milliseconds;
     std::vector<double> peakMebibytes;
+    bool printMaps = false;
 };
+
+void printMappedFiles(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/maps";
+    std::FILE* maps = std::fopen(path.c_str(), "r");
+    if (!maps)
+        return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps))
+        if (const char* file = std::strchr(line, '/'))
+            std::fputs(file, stdout);
+    std::fclose(maps);
+}
 
 long long monotonicNow()
 {
@@ -166,8 +182,11 @@ bool runOnce(const Screen& screen, Probe& probe)
     while (!shown && monotonicNow() < deadline) {
         if (!window)
             window = screen.windowOf(pid);
-        if (window && screen.pictureShown(window))
+        if (window && screen.pictureShown(window)) {
             shown = monotonicNow();
+            if (probe.printMaps)
+                printMappedFiles(pid);
+        }
         else
             usleep(window ? 500 : 1000); // leaves the X server and the program their time
     }
@@ -217,6 +236,11 @@ int main(int argc, char* argv[])
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s ROUNDS NAME=PROGRAM ... --floors NAME=PROGRAM ...\n", argv[0]);
         return 2;
+    }
+    if (std::strcmp(argv[1], "--maps") == 0) {
+        const Screen screen;
+        Probe probe{"program", argv[2], {}, {}, true};
+        return runOnce(screen, probe) ? 0 : 1;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
     std::vector<Probe> probes;

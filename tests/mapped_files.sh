@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# What the program has loaded when its first frame is on the screen: no
+# image-format plugin, and no font file but the faces the window draws, the
+# regular and the bold of the design font's substitute, and the desktop's
+# default face, which Qt's line edit opens while it is being made (it lays out
+# its empty text in the application's font before it takes its own).
+#   mapped_files.sh PROGRAM FIRST_FRAME
+set -u
+program=$(realpath "$1")
+first_frame=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+WITH_WINDOW_MANAGER=0
+. "$here/x11-session.sh"
+
+maps=$(LC_ALL=ru_RU.UTF-8 "$first_frame" --maps "$program" | sort -u)
+[ -n "$maps" ] || { echo "FAILED: no first frame"; exit 1; }
+failures=0
+plugins=$(grep '/qt6/plugins/imageformats/' <<<"$maps")
+if [ -z "$plugins" ]; then
+    echo "ok: no image-format plugin is mapped"
+else
+    echo "FAILED: image-format plugins are mapped: $plugins"
+    failures=$((failures + 1))
+fi
+allowed=$(printf '%s\n' "$(fc-match -f '%{file}' 'Liberation Sans:regular')" \
+    "$(fc-match -f '%{file}' 'Liberation Sans:bold')" "$(fc-match -f '%{file}' 'sans-serif')" | sort -u)
+fonts=$(grep -E '\.(ttf|ttc|otf|pfb|pcf|pcf\.gz)$' <<<"$maps")
+extra=$(comm -23 <(echo "$fonts") <(echo "$allowed"))
+if [ -z "$extra" ] && grep -q 'LiberationSans-Bold' <<<"$fonts"; then
+    echo "ok: the font files mapped are $(echo $fonts)"
+else
+    echo "FAILED: font files mapped beyond the window's faces: $extra (all: $(echo $fonts))"
+    failures=$((failures + 1))
+fi
+echo "$((2 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
