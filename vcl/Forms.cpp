@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "vcl/Environment.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Native.h"
 #include "vcl/Reader.h"
@@ -204,8 +205,12 @@ void TCustomForm::Show()
         window->resize(Width(), Height());
         QPoint position(Left(), Top());
         if (position_ == poDesktopCenter) {
-            const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const QRect desktop = screen->geometry();
             position = desktop.topLeft() + QPoint((desktop.width() - Width()) / 2, (desktop.height() - Height()) / 2);
+            // On a screen smaller than the window, its title bar and left edge stay on it.
+            const QRect usable = screen->availableGeometry();
+            position = QPoint(std::max(position.x(), usable.left()), std::max(position.y(), usable.top()));
         }
         window->move(position);
     }
@@ -347,10 +352,13 @@ int availableCores()
 } // namespace
 
 struct TApplication::Toolkit {
+    vcl::DisplayWatch display; // first made, last gone: it outlives the application
     int argc = 1;
     char* argv[2] = {program_invocation_name, nullptr};
     std::unique_ptr<QApplication> application;
     QTranslator translator;
+    std::unique_ptr<vcl::SignalPipe> signalPipe;
+    bool canPaint = true;
 };
 
 TApplication* Application = new TApplication;
@@ -391,10 +399,30 @@ void TApplication::Initialize()
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
     if (fonts.joinable())
         fonts.join();
+    toolkit_->display.Started();
     QApplication::setQuitOnLastWindowClosed(false);
     if (toolkit_->translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit_->translator);
+    // Logout, Ctrl+C and a closed terminal end the program as «Выход» does.
+    toolkit_->signalPipe = std::make_unique<vcl::SignalPipe>([this] { closeOnSignal(); });
+    // Debian's Qt 6.4 crashes painting on a screen of 8 or fewer bits per pixel.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() <= 8) {
+        toolkit_->canPaint = false;
+        throw Exception("Экран с глубиной цвета " + std::to_string(screen->depth()) +
+                        " бит не поддерживается: нужно не меньше 16 бит.");
+    }
+}
+
+void TApplication::closeOnSignal()
+{
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close(); // an error box first, so that its loop returns
+    if (mainForm_)
+        mainForm_->Close();
+    else
+        Terminate();
 }
 
 void TApplication::Run()
@@ -418,8 +446,8 @@ void TApplication::Terminate()
 
 void TApplication::ShowException(const Exception& E)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", Title().c_str(), E.Message().c_str());
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || (toolkit_ && !toolkit_->canPaint)) {
+        vcl::ReportToTerminal(E.Message()); // no window can show it
         return;
     }
     QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->native().widget.data() : nullptr;

@@ -109,6 +109,8 @@ public:
 private:
     friend class TCustomForm;
 
+    void closeOnSignal();
+
     struct Toolkit;
     std::unique_ptr<Toolkit> toolkit_;
     TCustomForm* mainForm_ = nullptr;

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The program when the world around it fails: no usable display, the signals
+# that end a session, a lost X server, an 8-bit screen, a tiny screen. Each
+# ends with status 0, no core dump, and at most one line of its own on stderr.
+#   faults.sh PROGRAM
+set -u
+program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+chmod 0700 "$work"
+export XDG_RUNTIME_DIR="$work"
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" # a core file, if any, would land here
+ulimit -c unlimited 2>/dev/null
+
+failures=0
+passed=0
+check() { # what, command...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+        passed=$((passed + 1))
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+no_core() { ! ls "$work"/core* >/dev/null 2>&1; }
+
+# No usable display: one Russian line naming what was tried, then 0.
+start_fault() { # environment..., expected line
+    local expected=${*: -1}
+    local environment=("${@:1:$#-1}")
+    env "${environment[@]}" LC_ALL=ru_RU.UTF-8 "$program" >"$work/out" 2>"$work/err"
+    local code=$?
+    local ours
+    ours=$(grep -c '^branching: ' "$work/err")
+    check "${environment[*]}: status 0 (got $code), one line «$expected» (got $(tr '\n' '|' <"$work/err"))" \
+        test "$code" = 0 -a "$ours" = 1 -a "$(grep '^branching: ' "$work/err")" = "branching: $expected"
+    check "${environment[*]}: no core dump" no_core
+}
+start_fault -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "Не удалось открыть дисплей: переменная DISPLAY не задана."
+start_fault DISPLAY=:87 QT_QPA_PLATFORM=xcb "Не удалось открыть дисплей X11 «:87»."
+start_fault DISPLAY=nohost.invalid:0 QT_QPA_PLATFORM=xcb "Не удалось открыть дисплей X11 «nohost.invalid:0»."
+start_fault QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor \
+    "Не удалось подключиться к дисплею Wayland «no-compositor»."
+start_fault QT_QPA_PLATFORM=no-such-platform "Не удалось открыть дисплей: платформа «no-such-platform» не найдена."
+
+# A real X server from here on.
+start_x() { # screen geometry, with the window manager or not
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$1" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$work/display")"
+    : >"$work/display"
+    wm=
+    if [ "$2" = with-wm ]; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm=$!
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.05
+        done
+    fi
+}
+stop_x() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+}
+start_program() { # as from a terminal: a script's background job would ignore SIGINT
+    LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+}
+wait_exit() { # sets code
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -KILL "$pid"
+        code="still running"
+    fi
+    wait "$pid" 2>/dev/null
+    code=${code:-$?}
+}
+
+start_x 1024x768x24 with-wm
+for signal in TERM INT HUP; do
+    start_program
+    kill -s "$signal" "$pid"
+    code=
+    wait_exit
+    check "SIG$signal closes the window and ends with 0 (got $code)" test "$code" = 0
+done
+# Started under nohup, a closed terminal does not end it.
+LC_ALL=ru_RU.UTF-8 nohup "$program" >"$work/out" 2>"$work/err" &
+pid=$!
+timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching >/dev/null
+kill -s HUP "$pid"
+sleep 0.3
+check "under nohup SIGHUP leaves it running" kill -0 "$pid"
+kill -s TERM "$pid"
+code=
+wait_exit
+check "and SIGTERM then ends it with 0 (got $code)" test "$code" = 0
+
+# With an error box open: the box closes first, then the window.
+start_program
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+a
+xdotool type "abc"
+xdotool key Tab space
+box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
+kill -s TERM "$pid"
+code=
+wait_exit
+check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
+
+# The X server dies under the program.
+start_program
+kill -KILL "$xvfb"
+wait "$xvfb" 2>/dev/null
+code=
+wait_exit
+check "a lost X server: status 0 (got $code), one line (got $(tr '\n' '|' <"$work/err"))" \
+    test "$code" = 0 -a "$(grep -c '^branching: Соединение с X-сервером' "$work/err")" = 1
+stop_x
+
+# Debian's Qt cannot paint on an 8-bit screen: said before the first paint.
+start_x 1024x768x8 no-wm
+LC_ALL=ru_RU.UTF-8 timeout 20 "$program" >"$work/out" 2>"$work/err"
+code=$?
+check "an 8-bit screen: status 0 (got $code), one line (got $(tr '\n' '|' <"$work/err"))" \
+    test "$code" = 0 -a "$(grep -c '^branching: Экран с глубиной цвета 8 бит' "$work/err")" = 1
+check "an 8-bit screen: no core dump" no_core
+stop_x
+
+# A screen smaller than the window: the title bar and the left edge stay on it.
+start_x 320x240x24 with-wm
+start_program
+sleep 0.5
+frame=$(xwininfo -tree -id "$window" | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+read -r fx fy < <(xwininfo -id "$frame" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+check "on a 320 x 240 screen the frame starts on the screen (at $fx, $fy)" test "$fx" -ge 0 -a "$fy" -ge 0
+kill -TERM "$pid"
+wait_exit
+stop_x
+
+echo "$passed passed, $failures failed"
+[ "$failures" = 0 ]

@@ -1,0 +1,53 @@
+#pragma once
+
+// Private to the layer: what the program meets from outside — a display that
+// cannot be opened or is lost, and the signals that end a session.
+
+#include "vcl/SysUtils.h"
+
+#include <QSocketNotifier>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vcl {
+
+// Writes "program: message" on the terminal: the error display when no window
+// can be shown.
+void ReportToTerminal(const String& message);
+
+// Qt's messages while the toolkit starts are held back. If Qt gives up on the
+// display (it would abort), the program says in one line which display it
+// could not open and ends with 0; else the messages go on as usual once the
+// toolkit is up. Afterwards a broken connection to the X server, which Qt
+// would end with status 1, is said the same way and ends with 0.
+class DisplayWatch {
+public:
+    DisplayWatch();
+    ~DisplayWatch();
+    void Started(); // the toolkit is up
+
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+};
+
+// SIGTERM, SIGINT and SIGHUP, turned into a call on the event loop: the
+// handler only writes to a pipe that the loop watches. SIGINT and SIGHUP
+// that the program was started ignoring stay ignored.
+class SignalPipe {
+public:
+    explicit SignalPipe(std::function<void()> Received);
+    ~SignalPipe();
+
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> received_;
+    std::vector<int> caught_;
+};
+
+} // namespace vcl
