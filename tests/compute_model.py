@@ -5,6 +5,7 @@ field texts: exact rational arithmetic, rounded where the program rounds.
 """
 import math
 import sys
+import unicodedata
 from fractions import Fraction
 
 sys.set_int_max_str_digits(0)  # pasted fields can hold 100 000 digits
@@ -52,13 +53,19 @@ def single(x):
 
 
 def quoted(text):
-    data = text.encode()
-    if len(data) <= 40:
-        return "«" + text + "»"
-    cut = 40
-    while cut > 0 and (data[cut] & 0xC0) == 0x80:
+    """«…» as the program quotes a text: its first 40 bytes, each hidden
+    character by its code, isolated from the sentence's direction."""
+    data = text.encode("utf-8", "surrogatepass")
+    cut = min(40, len(data))
+    while 0 < cut < len(data) and (data[cut] & 0xC0) == 0x80:
         cut -= 1
-    return "«" + data[:cut].decode() + "…»"
+    head = data[:cut].decode()
+    shown = "".join(f"[U+{ord(c):04X}]" if hidden(c) else c for c in head)
+    return "«\u2068" + shown + "\u2069" + ("…" if cut < len(data) else "") + "»"
+
+
+def hidden(c):
+    return c != " " and unicodedata.category(c) in ("Cc", "Cf", "Cs", "Cn", "Co", "Zl", "Zp", "Zs")
 
 
 class ConversionError(Exception):
@@ -237,7 +244,8 @@ if __name__ == "__main__":
         got = show(phi, theta, ("...", "..."))
         assert got == (branch, value, None), (phi, theta, got)
     assert show("0,28125", "0,052734375", ("1", "x")) == ("2", "Нет значения!", None)
-    assert show("1.5", "1", ("a", "b"))[2] == "Текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»."
+    assert show("1.5", "1", ("a", "b"))[2] == ("Текст «\u20681.5\u2069» не является числом: "
+                                               "десятичный разделитель — запятая, например «\u20681,5\u2069».")
     assert show("1", " ", ("a", "b"))[2] == "Поле пусто: введите число."
-    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Число «1E100» вне диапазона чисел одинарной точности.")
+    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Число «\u20681E100\u2069» вне диапазона чисел одинарной точности.")
     print("model: worked examples hold")

@@ -13,6 +13,16 @@
 
 namespace {
 
+// A quoted text is isolated from the sentence by U+2068 and U+2069; most tests
+// here check only what is said.
+std::string withoutIsolates(std::string text)
+{
+    for (const char* isolate : {"\u2068", "\u2069"})
+        for (std::size_t at; (at = text.find(isolate)) != std::string::npos;)
+            text.erase(at, std::string(isolate).size());
+    return text;
+}
+
 const TFormatSettings comma{","};
 const TFormatSettings point{"."};
 
@@ -125,14 +135,15 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
 TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
 {
     const char* bad[] = {"abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",
-                         "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "1\n", "١", "1e5000"};
+                         "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "١", "1e5000"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
             StrToFloat(text, comma);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& error) {
-            EXPECT_NE(error.Message().find("«" + std::string(text) + "»"), std::string::npos) << error.Message();
+            EXPECT_NE(withoutIsolates(error.Message()).find("«" + std::string(text) + "»"), std::string::npos)
+                << error.Message();
         }
     }
     EXPECT_THROW(StrToFloat("1,3", point), EConvertError);
@@ -159,9 +170,9 @@ const Mistake mistakes[] = {
     {"space between digits", "1 234,5", &comma,
      "Текст «1 234,5» не является числом: пробелы внутри числа не нужны, например «1234,5»."},
     {"no-break space between digits", "1\u00A0234,5", &comma,
-     "Текст «1\u00A0234,5» не является числом: пробелы внутри числа не нужны, например «1234,5»."},
+     "Текст «1[U+00A0]234,5» не является числом: пробелы внутри числа не нужны, например «1234,5»."},
     {"line break", "2,5\n7", &comma,
-     "Текст «2,5\n7» не является числом: число набирается в одной строке, например «2,5»."},
+     "Текст «2,5[U+000A]7» не является числом: число набирается в одной строке, например «2,5»."},
     {"several at once", "\u22121 234.5", &comma,
      "Текст «\u22121 234.5» не является числом: минус набирается знаком «-»; пробелы внутри числа не нужны; "
      "десятичный разделитель — запятая, например «-1234,5»."},
@@ -178,7 +189,7 @@ TEST_P(Mistakes, SayWhatToTypeInstead)
         StrToFloat(mistake.text, *mistake.settings);
         FAIL() << "accepted";
     } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), mistake.message);
+        EXPECT_EQ(withoutIsolates(error.Message()), mistake.message);
     }
 }
 
@@ -190,6 +201,34 @@ INSTANTIATE_TEST_SUITE_P(Hints, Mistakes, testing::ValuesIn(mistakes), [](const 
     return name;
 });
 
+TEST(StrToFloat, QuotesShowHiddenCharactersAndKeepTheSentenceDirection)
+{
+    struct Row {
+        const char* text;
+        const char* quoted;
+    };
+    const Row rows[] = {
+        {"\u202E6,1", "«\u2068[U+202E]6,1\u2069»"},       // right-to-left override
+        {"6\n1", "«\u20686[U+000A]1\u2069»"},             // a line break
+        {"6,1\u00A0", "«\u20686,1[U+00A0]\u2069»"},        // a no-break space
+        {"6\u200B,1", "«\u20686[U+200B],1\u2069»"},        // a zero-width space
+        {"\u05D0\u05D1", "«\u2068\u05D0\u05D1\u2069»"}, // Hebrew, shown as itself, isolated
+        {"6 1", "«\u20686 1\u2069»"},                      // a plain space is no mark
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(ShortQuoted(row.text), row.quoted);
+    }
+    EXPECT_EQ(ShortQuoted(std::string_view("6\0" "1", 3)), "«\u20686[U+0000]1\u2069»");
+    // Every mark in the whole message: one line, read in the order written.
+    try {
+        StrToFloat("\u202E6,1", comma);
+        FAIL() << "accepted";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "Текст «\u2068[U+202E]6,1\u2069» не является числом.");
+    }
+}
+
 TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
 {
     const std::string pasted(100000, 'x');
@@ -198,7 +237,7 @@ TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
         FAIL() << "accepted";
     } catch (const EConvertError& error) {
         EXPECT_LT(error.Message().size(), 200u);
-        EXPECT_NE(error.Message().find("«xxxx"), std::string::npos);
+        EXPECT_NE(withoutIsolates(error.Message()).find("«xxxx"), std::string::npos);
     }
     // The example is cut short as well.
     const std::string digits = "1" + std::string(100000, '0') + ".5";
@@ -207,7 +246,7 @@ TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
         FAIL() << "accepted";
     } catch (const EConvertError& error) {
         EXPECT_LT(error.Message().size(), 300u);
-        EXPECT_NE(error.Message().find("например «1000"), std::string::npos) << error.Message();
+        EXPECT_NE(withoutIsolates(error.Message()).find("например «1000"), std::string::npos) << error.Message();
     }
 }
 

@@ -41,6 +41,13 @@ QScrollArea* windowOf(const TForm1* form)
     return static_cast<QScrollArea*>(widgetOf(form));
 }
 
+// A quoted text is isolated from the direction of the sentence around it;
+// the conversion tests check how, these only what is said.
+QString withoutIsolates(QString text)
+{
+    return text.remove(QChar(0x2068)).remove(QChar(0x2069));
+}
+
 bool commaSeparator()
 {
     return FormatSettings().DecimalSeparator == ",";
@@ -266,7 +273,7 @@ private slots:
         box.expect();
         clickCompute();
         QVERIFY(box.seen);
-        QCOMPARE(box.text, message);
+        QCOMPARE(withoutIsolates(box.text), message);
         QCOMPARE(box.title, QString::fromStdString(Application->Title()));
         QCOMPARE(QString::fromStdString(Form1->Label8->GetText()), branch);
         QCOMPARE(Form1->Label6->GetText(), "2,9739");
@@ -289,7 +296,8 @@ private slots:
         box.expect();
         clickCompute();
         QVERIFY(box.seen);
-        QCOMPARE(box.text, "Текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
+        QCOMPARE(withoutIsolates(box.text),
+                 "Текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
         QCOMPARE(Form1->Label6->GetText(), "...");
         type(Form1->Edit3, "6.5");
         clickCompute();

@@ -1,6 +1,8 @@
 #include "vcl/SysUtils.h"
 
+#include <QChar>
 #include <QLocale>
+#include <QString>
 
 #include <algorithm>
 #include <bit>
@@ -249,16 +251,53 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
     return value; // an underflow reads as the nearest tiny value or zero
 }
 
+namespace {
+
+// Characters that would not show as themselves inside a sentence: controls,
+// invisible formatting (direction marks among them), line and paragraph
+// breaks, and spaces other than the plain one.
+bool isHidden(char32_t c)
+{
+    if (c == U' ')
+        return false;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 String ShortQuoted(std::string_view Text)
 {
     // A pasted text can be huge; the error box only needs to show where it starts.
     constexpr std::size_t shown = 40;
-    if (Text.size() <= shown)
-        return "«" + String(Text) + "»";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80)
+    std::size_t cut = std::min(shown, Text.size());
+    while (cut > 0 && cut < Text.size() && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80)
         --cut; // never split a UTF-8 sequence
-    return "«" + String(Text.substr(0, cut)) + "…»";
+    // Each hidden character is shown by its code, and the quote is isolated
+    // from the direction of the sentence around it (U+2068 … U+2069), so that
+    // neither can change how the message reads.
+    const QString head = QString::fromUtf8(Text.data(), static_cast<qsizetype>(cut));
+    QString visible;
+    for (const char32_t c : head.toUcs4()) {
+        if (isHidden(c))
+            visible += QLatin1String("[U+") +
+                       QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+                       QLatin1Char(']');
+        else
+            visible += QString::fromUcs4(&c, 1);
+    }
+    return "«\u2068" + visible.toStdString() + "\u2069" + (cut < Text.size() ? "…" : "") + "»";
 }
 
 String IntToStr(int Value)
