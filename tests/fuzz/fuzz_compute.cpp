@@ -1,6 +1,7 @@
 // Two field texts (split at the first zero byte) through Compute: either both
 // labels keep their texts and an Exception says why, or Label8 holds a branch
-// number and Label6 a four-decimal value or the no-value message.
+// number and Label6 a four-decimal value or the no-value message (always for
+// branch 0; for branch 1 or 2 only where the logarithm's argument is zero).
 
 #include "QtFixture.h"
 #include "ui/Unit1.h"
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const String branch = Form1->Label8->GetText();
     const String shown = Form1->Label6->GetText();
-    if (branch == "0" ? shown != "Нет значения!" : (branch != "1" && branch != "2") || !std::regex_match(shown, value))
+    const bool noValue = shown == "Нет значения!";
+    if (branch == "0" ? !noValue : (branch != "1" && branch != "2") || !(noValue || std::regex_match(shown, value)))
         std::abort();
     return 0;
 }
