@@ -24,6 +24,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* widgetOf(const TControl* control)
@@ -449,8 +451,22 @@ private slots:
         auto* value = static_cast<QLabel*>(widgetOf(Form1->Label6));
         clickCompute();
         QCOMPARE(value->text(), "2,9739");
-        // Out of the tab chain, and drawn exactly as when it is not selectable.
-        QCOMPARE(value->focusPolicy(), Qt::ClickFocus);
+        const QPoint left(1, value->height() / 2);
+        const QPoint right(value->width() - 1, value->height() / 2);
+        // Until then it has no text document, which would make setting every
+        // result several times slower.
+        const auto textControls = [value] {
+            const QObjectList children = value->children();
+            return std::count_if(children.begin(), children.end(), [](const QObject* child) {
+                return qstrcmp(child->metaObject()->className(), "QWidgetTextControl") == 0;
+            });
+        };
+        QCOMPARE(textControls(), 0);
+        // A click makes it ready to select and gives it the focus, yet it
+        // stays out of the tab chain and looks exactly as when not selectable.
+        QTest::mouseClick(value, Qt::LeftButton, Qt::NoModifier, left);
+        QVERIFY(value->hasFocus());
+        QVERIFY(!(value->focusPolicy() & Qt::TabFocus));
         const QSize size = value->size();
         const QImage selectable = value->grab().toImage();
         Form1->Label6->SetSelectable(false);
@@ -458,8 +474,6 @@ private slots:
         QCOMPARE(value->sizeHint(), size);
         Form1->Label6->SetSelectable(true);
 
-        const QPoint left(1, value->height() / 2);
-        const QPoint right(value->width() - 1, value->height() / 2);
         QTest::mousePress(value, Qt::LeftButton, Qt::NoModifier, left);
         QTest::mouseMove(value, right);
         QTest::mouseRelease(value, Qt::LeftButton, Qt::NoModifier, right);

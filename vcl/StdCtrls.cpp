@@ -30,8 +30,11 @@ namespace {
 // pops up no menu for plain text.
 //
 // Qt's text control, which selection needs, lays out an empty document in the
-// application's font as it is made: it is made at the first click, so that a
-// window that is only looked at opens no face it does not draw.
+// application's font as it is made, and a label that has one sizes and paints
+// its text through a whole document: six times slower for every new result. A
+// label that can take the focus gets one at once, so the focus policy waits
+// with the text control for the first click: a window that is only looked at
+// opens no face it does not draw and sets its results as plain labels do.
 class Label final : public QLabel {
 public:
     using QLabel::QLabel;
@@ -40,20 +43,23 @@ public:
     void SetSelectable(bool selectable)
     {
         selectable_ = selectable;
-        // By mouse only: the label takes the focus from a click, never from Tab.
-        setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
         if (selectable)
             setCursor(Qt::IBeamCursor);
         else
             unsetCursor();
-        if (!selectable)
+        if (!selectable) {
             setTextInteractionFlags(Qt::NoTextInteraction);
+            setFocusPolicy(Qt::NoFocus);
+        }
     }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        prepareSelection();
+        // The click came before the label could take the focus; it takes it
+        // now, as it will from every later click, so that Ctrl+C copies.
+        if (prepareSelection())
+            setFocus(Qt::MouseFocusReason);
         QLabel::mousePressEvent(event);
     }
 
@@ -78,10 +84,14 @@ protected:
     }
 
 private:
-    void prepareSelection()
+    // Whether the label has just become ready to select.
+    bool prepareSelection()
     {
-        if (selectable_ && !textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
-            setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (!selectable_ || textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
+            return false;
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocusPolicy(Qt::ClickFocus); // by mouse only: never from Tab
+        return true;
     }
 
     bool selectable_ = false;
