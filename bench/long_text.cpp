@@ -3,11 +3,13 @@
 // prints the time from Ctrl+V to the window repainted with the text, the worst
 // stall of the event loop over 3 s left idle with the caret blinking in the
 // field, the CPU time it used meanwhile, the time from a press of "Вычислить"
-// to its error box painted, and the process's peak RSS. One size a process,
+// to its error box painted, the conversion of the text alone, and the
+// process's peak RSS. One size a process,
 // so that the peak belongs to that size alone.
 
 #include "ui/Unit1.h"
 #include "vcl/Native.h"
+#include "vcl/SysUtils.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -146,6 +148,13 @@ int main(int argc, char* argv[])
     const qint64 stall = worstStallMs(3000);
     const double idleCpu = cpuSeconds() - cpuBefore;
 
+    clock.restart();
+    try {
+        StrToFloat(Form1->Edit3->GetText());
+    } catch (const EConvertError&) {
+    }
+    const qint64 conversionMs = clock.elapsed();
+
     BoxWatch watch;
     application.installEventFilter(&watch);
     QTimer::singleShot(30000, [] {
@@ -157,9 +166,10 @@ int main(int argc, char* argv[])
     application.removeEventFilter(&watch);
 
     std::printf("%6.1f MB: paste shown %6lld ms, idle with the caret in it: worst stall %5lld ms, CPU %4.0f %%;"
-                " press to box %6lld ms; peak RSS %4ld MiB (%ld before the paste)\n",
+                " press to box %6lld ms (conversion %lld ms); peak RSS %4ld MiB (%ld before the paste)\n",
                 megabytes, static_cast<long long>(pasteMs), static_cast<long long>(stall), idleCpu / 3.0 * 100,
-                static_cast<long long>(watch.painted), peakRssKiB() / 1024, rssBefore / 1024);
+                static_cast<long long>(watch.painted), static_cast<long long>(conversionMs), peakRssKiB() / 1024,
+                rssBefore / 1024);
     std::fflush(stdout);
     Application->Shutdown();
     return 0;

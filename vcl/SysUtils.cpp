@@ -30,19 +30,19 @@ const TFormatSettings& FormatSettings()
 
 namespace {
 
-bool isDigit(char c)
+inline bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool isBlank(char c)
+inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 // Rewrites a number in the user's notation into the C notation, or returns
-// false when the text is not one.
-bool toCNotation(std::string_view text, std::string_view separator, String& out)
+// false when the text is not one. With no `out` it only checks.
+bool toCNotation(std::string_view text, std::string_view separator, String* out)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -50,29 +50,44 @@ bool toCNotation(std::string_view text, std::string_view separator, String& out)
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-
+    if (out)
+        out->reserve(end - begin);
     std::size_t i = begin;
-    if (i < end && (text[i] == '+' || text[i] == '-'))
-        out += text[i++];
-    std::size_t mantissaDigits = 0;
-    for (; i < end && isDigit(text[i]); ++i, ++mantissaDigits)
-        out += text[i];
+    // Copies the characters from i on while they match, a run at a time: a
+    // pasted number may run to megabytes.
+    const auto take = [&](auto matches) {
+        std::size_t run = i;
+        while (run < end && matches(text[run]))
+            ++run;
+        if (out)
+            out->append(text, i, run - i);
+        const std::size_t taken = run - i;
+        i = run;
+        return taken;
+    };
+    const auto put = [out](char c) {
+        if (out)
+            *out += c;
+    };
+    const auto digit = [](char c) { return isDigit(c); };
+    const auto sign = [](char c) { return c == '+' || c == '-'; };
+
+    if (i < end && sign(text[i]))
+        put(text[i++]);
+    std::size_t mantissaDigits = take(digit);
     if (i < end && !separator.empty() && text.substr(i, separator.size()) == separator) {
-        out += '.';
-        for (i += separator.size(); i < end && isDigit(text[i]); ++i, ++mantissaDigits)
-            out += text[i];
+        put('.');
+        i += separator.size();
+        mantissaDigits += take(digit);
     }
     if (mantissaDigits == 0)
         return false;
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
-        out += 'e';
+        put('e');
         ++i;
-        if (i < end && (text[i] == '+' || text[i] == '-'))
-            out += text[i++];
-        std::size_t exponentDigits = 0;
-        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits)
-            out += text[i];
-        if (exponentDigits == 0)
+        if (i < end && sign(text[i]))
+            put(text[i++]);
+        if (take(digit) == 0)
             return false;
     }
     return i == end;
@@ -80,22 +95,25 @@ bool toCNotation(std::string_view text, std::string_view separator, String& out)
 
 bool isNumber(std::string_view text, std::string_view separator)
 {
-    String unused;
-    return toCNotation(text, separator, unused);
+    return toCNotation(text, separator, nullptr);
 }
 
-String replaceAll(std::string_view text, std::string_view what, std::string_view with)
+// In chunks between the matches, and not at all when there is none: a pasted
+// text may run to megabytes.
+void replaceAll(String& text, std::string_view what, std::string_view with)
 {
+    std::size_t at = text.find(what);
+    if (at == String::npos)
+        return;
     String result;
-    for (std::size_t at = 0; at < text.size();) {
-        if (text.substr(at, what.size()) == what) {
-            result += with;
-            at += what.size();
-        } else {
-            result += text[at++];
-        }
+    result.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != String::npos; from = at + what.size(), at = text.find(what, from)) {
+        result.append(text, from, at - from);
+        result += with;
     }
-    return result;
+    result.append(text, from);
+    text = std::move(result);
 }
 
 String separatorName(std::string_view separator)
@@ -121,27 +139,42 @@ String separatorName(std::string_view separator)
         }
     };
 
-    const std::size_t lineBreak = mended.find_first_of("\r\n");
-    if (lineBreak != String::npos)
-        mend(mended.substr(0, lineBreak), "число набирается в одной строке");
-    String minus = mended;
-    for (const char* dash : {"\u2212", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\uFE63", "\uFF0D"})
-        minus = replaceAll(minus, dash, "-");
-    mend(std::move(minus), "минус набирается знаком «-»");
-    String joined = mended;
-    for (const char* space : {"\u00A0", "\u202F", "\u2009", "\u2007"})
-        joined = replaceAll(joined, space, " ");
-    const std::size_t first = joined.find_first_not_of(" \t");
-    const std::size_t last = joined.find_last_not_of(" \t");
-    if (first != String::npos) {
-        String inner = joined.substr(first, last - first + 1);
-        std::erase_if(inner, isBlank);
-        joined = joined.substr(0, first) + inner + joined.substr(last + 1);
+    // std::find_if rather than find_first_of, which looks each character up
+    // in the set by a call of its own: too slow for a text of megabytes.
+    const auto lineBreak = std::find_if(mended.begin(), mended.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (lineBreak != mended.end())
+        mend(String(mended.begin(), lineBreak), "число набирается в одной строке");
+    // Each mending copies the text only if it finds something to mend.
+    const auto containsAny = [&](std::initializer_list<const char*> any) {
+        return std::any_of(any.begin(), any.end(), [&](const char* what) { return mended.find(what) != String::npos; });
+    };
+    const auto dashes = {"\u2212", "\u2010", "\u2011", "\u2012", "\u2013", "\u2014", "\uFE63", "\uFF0D"};
+    if (containsAny(dashes)) {
+        String minus = mended;
+        for (const char* dash : dashes)
+            replaceAll(minus, dash, "-");
+        mend(std::move(minus), "минус набирается знаком «-»");
     }
-    mend(std::move(joined), "пробелы внутри числа не нужны");
+    const auto spaces = {"\u00A0", "\u202F", "\u2009", "\u2007"};
+    const auto blank = [](char c) { return isBlank(c); };
+    const auto first = std::find_if_not(mended.begin(), mended.end(), blank);
+    const auto last = std::find_if_not(mended.rbegin(), mended.rend(), blank).base();
+    if (containsAny(spaces) || std::any_of(first, last, blank)) {
+        String joined = mended;
+        for (const char* space : spaces)
+            replaceAll(joined, space, " ");
+        const auto from = std::find_if_not(joined.begin(), joined.end(), blank);
+        const auto to = std::find_if_not(joined.rbegin(), joined.rend(), blank).base();
+        if (from != joined.end()) // the blanks inside go, those around may stay
+            joined.erase(std::remove_if(from, to, blank), to);
+        mend(std::move(joined), "пробелы внутри числа не нужны");
+    }
     const std::string_view other = separator == "," ? "." : separator == "." ? "," : "";
-    if (!other.empty() && !isNumber(mended, separator))
-        mend(replaceAll(mended, other, separator), "десятичный разделитель — " + separatorName(separator));
+    if (!other.empty() && mended.find(other) != String::npos && !isNumber(mended, separator)) {
+        String separated = mended;
+        replaceAll(separated, other, separator);
+        mend(std::move(separated), "десятичный разделитель — " + separatorName(separator));
+    }
 
     String message = "Текст " + ShortQuoted(text) + " не является числом";
     if (!hints.empty() && isNumber(mended, separator)) {
@@ -239,8 +272,8 @@ long double StrToFloat(std::string_view Text)
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
 {
     String number;
-    if (!toCNotation(Text, Settings.DecimalSeparator, number)) {
-        if (Text.find_first_not_of(" \t") == std::string_view::npos)
+    if (!toCNotation(Text, Settings.DecimalSeparator, &number)) {
+        if (std::all_of(Text.begin(), Text.end(), isBlank))
             throw EConvertError("Поле пусто: введите число.");
         notANumber(Text, Settings.DecimalSeparator);
     }
