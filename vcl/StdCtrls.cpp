@@ -31,7 +31,7 @@ namespace {
 //
 // Qt's text control, which selection needs, lays out an empty document in the
 // application's font as it is made, and a label that has one sizes and paints
-// its text through a whole document: six times slower for every new result. A
+// its text through a whole document, several times slower for every result. A
 // label that can take the focus gets one at once, so the focus policy waits
 // with the text control for the first click: a window that is only looked at
 // opens no face it does not draw and sets its results as plain labels do.
