@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@
 #include <exception>
 #include <thread>
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <sched.h>
 
@@ -349,6 +351,19 @@ int availableCores()
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
+// The X11 platform plugin, when Qt is going to load it from its own plugin
+// folder: no other platform asked for, no session that Qt would take for
+// Wayland, no plugin folder of the user's own. Empty otherwise.
+QByteArray x11PlatformPlugin()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray name = platform.split(';').first().split(':').first();
+    const bool x11 = platform.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland" : name == "xcb";
+    if (!x11 || qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
+        return {};
+    return QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so"));
+}
+
 } // namespace
 
 struct TApplication::Toolkit {
@@ -391,9 +406,19 @@ void TApplication::Initialize()
     // first font; on a second core that runs while Qt connects to the display
     // and loads its platform plugin, none of which needs a font. On one core
     // it would only take turns with them.
+    //
+    // So does the X11 platform plugin, which Qt loads by dlopen with its two
+    // dozen libraries once the application object has set itself up: loaded on
+    // a third thread meanwhile, it is mapped and bound by the time Qt asks for
+    // it, and Qt's own dlopen finds it loaded. The handle is kept: Qt never
+    // unloads its platform plugin either.
     std::jthread fonts;
-    if (availableCores() > 1)
+    std::jthread plugin;
+    if (availableCores() > 1) {
         fonts = std::jthread([] { FcInit(); });
+        if (const QByteArray path = x11PlatformPlugin(); !path.isEmpty())
+            plugin = std::jthread([path] { dlopen(path.constData(), RTLD_LAZY); });
+    }
     toolkit_ = std::make_unique<Toolkit>();
     if (!QCoreApplication::instance())
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
