@@ -3,7 +3,8 @@
 # image-format plugin, and no font file but the faces the window draws, the
 # regular and the bold of the design font's substitute, and the desktop's
 # default face, which Qt's line edit opens while it is being made (it lays out
-# its empty text in the application's font before it takes its own).
+# its empty text in the application's font before it takes its own). And on
+# another platform, the X11 plugin that the program loads ahead is not loaded.
 #   mapped_files.sh PROGRAM FIRST_FRAME
 set -u
 program=$(realpath "$1")
@@ -32,5 +33,24 @@ else
     echo "FAILED: font files mapped beyond the window's faces: $extra (all: $(echo $fonts))"
     failures=$((failures + 1))
 fi
-echo "$((2 - failures)) passed, $failures failed"
+LC_ALL=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen "$program" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+    grep -q 'platforms/libqoffscreen\.so' "/proc/$pid/maps" 2>/dev/null && break
+    sleep 0.05
+done
+sleep 0.3 # the window is made by now
+if ! grep -q 'platforms/libqoffscreen\.so' "/proc/$pid/maps"; then
+    echo "FAILED: the program did not start on the offscreen platform"
+    failures=$((failures + 1))
+elif grep -q 'platforms/libqxcb\.so' "/proc/$pid/maps"; then
+    echo "FAILED: the X11 platform plugin is mapped on the offscreen platform"
+    failures=$((failures + 1))
+else
+    echo "ok: on the offscreen platform the X11 plugin is not loaded"
+fi
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+
+echo "$((3 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

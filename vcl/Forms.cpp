@@ -414,7 +414,7 @@ void TApplication::Initialize()
     // unloads its platform plugin either.
     std::jthread fonts;
     std::jthread plugin;
-    if (availableCores() > 1) {
+    if (!QCoreApplication::instance() && availableCores() > 1) {
         fonts = std::jthread([] { FcInit(); });
         if (const QByteArray path = x11PlatformPlugin(); !path.isEmpty())
             plugin = std::jthread([path] { dlopen(path.constData(), RTLD_LAZY); });
