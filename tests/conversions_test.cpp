@@ -177,6 +177,7 @@ const Mistake mistakes[] = {
      "Текст «\u22121 234.5» не является числом: минус набирается знаком «-»; пробелы внутри числа не нужны; "
      "десятичный разделитель — запятая, например «-1234,5»."},
     {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Текст «1.2.3» не является числом."},
+    {"blanks before a line break mend into no number", "  \n5", &comma, "Текст «  [U+000A]5» не является числом."},
     {"letters get no hint", "abc", &comma, "Текст «abc» не является числом."},
 };
 

@@ -159,7 +159,7 @@ String separatorName(std::string_view separator)
     const auto blank = [](char c) { return isBlank(c); };
     const auto first = std::find_if_not(mended.begin(), mended.end(), blank);
     const auto last = std::find_if_not(mended.rbegin(), mended.rend(), blank).base();
-    if (containsAny(spaces) || std::any_of(first, last, blank)) {
+    if (containsAny(spaces) || (first < last && std::any_of(first, last, blank))) {
         String joined = mended;
         for (const char* space : spaces)
             replaceAll(joined, space, " ");
