@@ -7,6 +7,8 @@
 // process's peak RSS. One size a process,
 // so that the peak belongs to that size alone.
 
+#include "Click.h"
+
 #include "ui/Unit1.h"
 #include "vcl/Native.h"
 #include "vcl/SysUtils.h"
@@ -17,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -91,16 +92,6 @@ protected:
         return false;
     }
 };
-
-void click(QWidget* button)
-{
-    const QPointF centre = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    QCoreApplication::sendEvent(button, &release);
-}
 
 } // namespace
 

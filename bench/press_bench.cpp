@@ -1,26 +1,17 @@
 // One press of "Вычислить": from the synthetic click to both labels holding
 // their new text, without the repaint that follows; and the calculation alone.
 
+#include "Click.h"
+
 #include "calc/Branching.h"
 #include "ui/Unit1.h"
 #include "vcl/Native.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void click(QWidget* button)
-{
-    const QPointF centre = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    QCoreApplication::sendEvent(button, &release);
-}
 
 // Each round sets the result labels back to "..." first, since a label given its
 // own text again would not change; that reset is measured alone too, and the

@@ -48,31 +48,19 @@ start_fault QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor \
 start_fault QT_QPA_PLATFORM=no-such-platform "Не удалось открыть дисплей: платформа «no-such-platform» не найдена."
 
 # A real X server from here on.
+. "$here/xvfb.sh"
 start_x() { # screen geometry, with the window manager or not
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$1" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    exec 3>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -n1 "$work/display")"
-    : >"$work/display"
+    start_xvfb "$work" "$1"
     wm=
     if [ "$2" = with-wm ]; then
-        openbox --sm-disable >/dev/null 2>&1 &
-        wm=$!
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.05
-        done
+        start_openbox "$work"
+        wm=$wm_pid
     fi
 }
 stop_x() {
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
 }
 start_program() { # as from a terminal: a script's background job would ignore SIGINT
     LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program" >"$work/out" 2>"$work/err" &
@@ -126,8 +114,8 @@ check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $c
 
 # The X server dies under the program.
 start_program
-kill -KILL "$xvfb"
-wait "$xvfb" 2>/dev/null
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
 code=
 wait_exit
 check "a lost X server: status 0 (got $code), one line (got $(tr '\n' '|' <"$work/err"))" \

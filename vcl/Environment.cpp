@@ -14,10 +14,14 @@
 
 namespace vcl {
 
+String ProgramName()
+{
+    return QFileInfo(QString::fromLocal8Bit(program_invocation_name)).completeBaseName().toStdString();
+}
+
 void ReportToTerminal(const String& message)
 {
-    const QByteArray name = QFileInfo(QString::fromLocal8Bit(program_invocation_name)).completeBaseName().toUtf8();
-    std::fprintf(stderr, "%s: %s\n", name.constData(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
     std::fflush(stderr);
 }
 
@@ -31,6 +35,7 @@ struct HeldMessage {
 
 QtMessageHandler previousHandler = nullptr;
 bool starting = false;
+std::vector<HeldMessage> held;
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -39,7 +44,6 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& te
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
-std::vector<HeldMessage> held;
 
 // The name between the first pair of quotes, as in 'the Qt platform plugin "xcb"'.
 QString quoted(const QString& text)

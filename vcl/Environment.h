@@ -13,6 +13,9 @@
 
 namespace vcl {
 
+// The name the program was started by, without its folder or extension.
+String ProgramName();
+
 // Writes "program: message" on the terminal: the error display when no window
 // can be shown.
 void ReportToTerminal(const String& message);

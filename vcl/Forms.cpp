@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -412,15 +411,16 @@ void TApplication::Initialize()
     // a third thread meanwhile, it is mapped and bound by the time Qt asks for
     // it, and Qt's own dlopen finds it loaded. The handle is kept: Qt never
     // unloads its platform plugin either.
+    const bool ownApplication = !QCoreApplication::instance();
     std::jthread fonts;
     std::jthread plugin;
-    if (!QCoreApplication::instance() && availableCores() > 1) {
+    if (ownApplication && availableCores() > 1) {
         fonts = std::jthread([] { FcInit(); });
         if (const QByteArray path = x11PlatformPlugin(); !path.isEmpty())
             plugin = std::jthread([path] { dlopen(path.constData(), RTLD_LAZY); });
     }
     toolkit_ = std::make_unique<Toolkit>();
-    if (!QCoreApplication::instance())
+    if (ownApplication)
         toolkit_->application = std::make_unique<QApplication>(toolkit_->argc, toolkit_->argv);
     if (fonts.joinable())
         fonts.join();
@@ -486,7 +486,7 @@ String TApplication::Title() const
 {
     if (!title_.empty())
         return title_;
-    return vcl::fromQString(QFileInfo(QString::fromLocal8Bit(program_invocation_name)).completeBaseName());
+    return vcl::ProgramName();
 }
 
 void TApplication::SetDesktopFileName(const String& Name)

@@ -408,8 +408,8 @@ TEdit::TEdit(TComponent* Owner)
 
 String TEdit::GetText() const
 {
-    if (textPending_)
-        return pendingText_;
+    if (pendingText_)
+        return *pendingText_;
     return vcl::fromQString(static_cast<QLineEdit*>(native().widget.data())->text());
 }
 
@@ -417,7 +417,6 @@ void TEdit::SetText(const String& Text)
 {
     if (Loading()) { // laid out once, in the font that Loaded applies
         pendingText_ = Text;
-        textPending_ = true;
         return;
     }
     static_cast<QLineEdit*>(native().widget.data())->setText(vcl::toQString(Text));
@@ -426,10 +425,8 @@ void TEdit::SetText(const String& Text)
 void TEdit::Loaded()
 {
     TControl::Loaded();
-    if (textPending_) {
-        textPending_ = false;
-        SetText(std::exchange(pendingText_, String()));
-    }
+    if (std::optional<String> text = std::exchange(pendingText_, std::nullopt))
+        SetText(*text);
 }
 
 bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value)

@@ -2,6 +2,8 @@
 
 #include "vcl/Controls.h"
 
+#include <optional>
+
 // A caption that sizes itself to its text and paints an opaque background in
 // its parent's colour.
 class TLabel : public TControl {
@@ -50,8 +52,7 @@ public:
     void Loaded() override;
 
 private:
-    String pendingText_; // read from a description, shown at Loaded
-    bool textPending_ = false;
+    std::optional<String> pendingText_; // read from a description, shown at Loaded
 };
 
 // A push button; neither the window's default nor its cancel button.
