@@ -47,17 +47,22 @@ std::vector<TComponentClass>& registeredClasses()
     return classes;
 }
 
+std::vector<TComponentClass>::iterator registered(const String& ClassName)
+{
+    std::vector<TComponentClass>& classes = registeredClasses();
+    return std::find_if(classes.begin(), classes.end(),
+                        [&](const TComponentClass& other) { return other.ClassName() == ClassName; });
+}
+
 } // namespace
 
 void RegisterClass(const TComponentClass& Class)
 {
-    std::vector<TComponentClass>& classes = registeredClasses();
-    const auto same = std::find_if(classes.begin(), classes.end(),
-                                   [&](const TComponentClass& other) { return other.ClassName() == Class.ClassName(); });
-    if (same != classes.end())
+    const auto same = registered(Class.ClassName());
+    if (same != registeredClasses().end())
         *same = Class;
     else
-        classes.push_back(Class);
+        registeredClasses().push_back(Class);
 }
 
 void RegisterClasses(std::initializer_list<TComponentClass> Classes)
@@ -68,10 +73,8 @@ void RegisterClasses(std::initializer_list<TComponentClass> Classes)
 
 const TComponentClass* GetClass(const String& ClassName)
 {
-    const std::vector<TComponentClass>& classes = registeredClasses();
-    const auto found = std::find_if(classes.begin(), classes.end(),
-                                    [&](const TComponentClass& other) { return other.ClassName() == ClassName; });
-    return found == classes.end() ? nullptr : &*found;
+    const auto found = registered(ClassName);
+    return found == registeredClasses().end() ? nullptr : &*found;
 }
 
 const TComponentClass& FindClass(const String& ClassName)
