@@ -5,18 +5,7 @@ set -u
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 . "$here/x11-session.sh"
-
-failures=0
-check() { # description, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+. "$here/check.sh"
 
 start_program() {
     LC_ALL=ru_RU.UTF-8 "$program" >"$session_dir/program.log" 2>&1 &
@@ -107,5 +96,4 @@ xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+F4
 wait_for_exit
 
-echo "$((8 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+report_checks

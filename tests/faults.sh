@@ -13,19 +13,7 @@ trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" # a core file, if any, would land here
 ulimit -c unlimited 2>/dev/null
 
-failures=0
-passed=0
-check() { # what, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+. "$here/check.sh"
 no_core() { ! ls "$work"/core* >/dev/null 2>&1; }
 
 # No usable display: one Russian line naming what was tried, then 0.
@@ -142,5 +130,4 @@ kill -TERM "$pid"
 wait_exit
 stop_x
 
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+report_checks
