@@ -4,19 +4,19 @@
 #include "vcl/Native.h"
 #include "vcl/TypInfo.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QAccessible>
-#include <QApplication>
 #include <QLabel>
-#include <QPointer>
-#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -43,11 +43,10 @@ public:
     void SetSelectable(bool selectable)
     {
         selectable_ = selectable;
-        if (selectable)
+        if (selectable) {
             setCursor(Qt::IBeamCursor);
-        else
+        } else {
             unsetCursor();
-        if (!selectable) {
             setTextInteractionFlags(Qt::NoTextInteraction);
             setFocusPolicy(Qt::NoFocus);
         }
@@ -227,7 +226,6 @@ protected:
 
 private:
     static constexpr qsizetype longText = 4096;
-
 
     // Qt's line edit passes every change through its validator, which may mend
     // the text: an insertion ends at the cursor, so what lies between the first
