@@ -1,5 +1,5 @@
-// The branching calculation together with the conversions that feed it and
-// show its result, for every worked example and the boundaries.
+// The conversions between field texts and numbers, and the calculation's one
+// edge that no field text shows apart; whole presses are in compute_test.
 
 #include "calc/Branching.h"
 #include "vcl/SysUtils.h"
@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -25,88 +24,6 @@ std::string withoutIsolates(std::string text)
 
 const TFormatSettings comma{","};
 const TFormatSettings point{"."};
-
-std::string withSeparator(std::string text, const TFormatSettings& settings)
-{
-    for (char& c : text)
-        if (c == ',')
-            c = settings.DecimalSeparator[0];
-    return text;
-}
-
-struct Press {
-    const char* name;
-    const char* phi; // written with a comma
-    const char* theta;
-    int branch;
-    const char* shown; // Label6; empty for branch 0
-};
-
-// What one press shows: the branch number and the text of the result.
-std::pair<int, std::string> press(const std::string& phiText, const std::string& thetaText,
-                                  const TFormatSettings& settings)
-{
-    const auto phi = static_cast<float>(StrToFloat(phiText, settings));
-    const auto theta = static_cast<float>(StrToFloat(thetaText, settings));
-    const int branch = SelectBranch(phi, theta);
-    if (branch == 0)
-        return {0, ""};
-    return {branch, FloatToStrF(Rez(branch, phi, theta), ffFixed, 8, 4, settings)};
-}
-
-const Press presses[] = {
-    {"default texts", "1,3", "1", 1, "2,9739"},
-    {"phi zero", "0", "1", 1, "3,0986"},
-    {"sign of phi enters branch 1", "-1,3", "1", 1, "3,2095"},
-    {"branch 2", "6", "1", 2, "4,2341"},
-    {"upper bound inclusive", "7,5", "1", 2, "4,6959"},
-    {"negative theta, sign enters branch 2", "6", "-1", 2, "4,3175"},
-    {"both negative", "-6", "-1", 2, "4,3175"},
-    {"lower bound excluded", "5", "1", 0, ""},
-    {"lower bound excluded, negative phi", "-5", "1", 0, ""},
-    {"lower bound excluded, fractions", "2,5", "0,5", 0, ""},
-    {"narrowing lifts phi over 5 theta", "0,3", "0,06", 2, "-17,8148"},
-    {"narrowing rounds phi onto 5 theta", "4,9999999", "1", 0, ""},
-    {"just below the lower bound", "4,999999", "1", 1, "2,4987"},
-    {"just above the upper bound", "7,5000005", "1", 0, ""},
-    {"above the upper bound", "8", "1", 0, ""},
-    {"both zero", "0", "0", 0, ""},
-    {"theta zero", "1", "0", 0, ""},
-};
-
-void PrintTo(const Press& p, std::ostream* out)
-{
-    *out << p.phi << " / " << p.theta;
-}
-
-class Presses : public testing::TestWithParam<Press> {};
-
-TEST_P(Presses, ShowBranchAndValueUnderEitherSeparator)
-{
-    const Press& p = GetParam();
-    for (const TFormatSettings* settings : {&comma, &point}) {
-        SCOPED_TRACE("separator " + settings->DecimalSeparator);
-        const auto [branch, shown] =
-            press(withSeparator(p.phi, *settings), withSeparator(p.theta, *settings), *settings);
-        EXPECT_EQ(branch, p.branch);
-        EXPECT_EQ(shown, withSeparator(p.shown, *settings));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, Presses, testing::ValuesIn(presses), [](const auto& row) {
-    std::string name = row.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
-
-TEST(Calculation, NarrowsBeforeComparing)
-{
-    // 1,3 is used as the float nearest the extended-precision reading.
-    EXPECT_EQ(static_cast<float>(StrToFloat("1,3", comma)), 1.2999999523162842f);
-    EXPECT_DOUBLE_EQ(static_cast<double>(static_cast<float>(StrToFloat("1,3", comma))), 1.2999999523162842);
-}
 
 TEST(Calculation, LogarithmOfZeroIsMinusInfinity)
 {
