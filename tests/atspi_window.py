@@ -11,18 +11,33 @@ def run(*command, stdin=None):
     subprocess.run(command, input=stdin, check=True, stdout=subprocess.DEVNULL)
 
 
-def wait_for(condition, what, seconds=10.0):
-    """Polls condition, letting AT-SPI events in, until it gives a true value."""
+def wait_for(condition, what, seconds=10.0, or_else="fail"):
+    """Polls condition, letting AT-SPI events in, until it gives a true value.
+    On time-out it fails the test, or with or_else="return" gives the last value."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while True:
         while context.iteration(False):
             pass
         value = condition()
-        if value:
-            return value
+        if value or time.monotonic() >= deadline:
+            break
         time.sleep(0.01)
+    if value or or_else == "return":
+        return value
     raise SystemExit(f"FAILED: timed out waiting for {what}")
+
+
+def bind_keysyms(*names):
+    """Gives each keysym that the X server's key map lacks a free keycode of its
+    own. xdotool would otherwise type it by remapping a spare keycode for a
+    moment, and a slow client can read the key under the map restored."""
+    table = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True, text=True).stdout
+    mapped = set(table.split())
+    free = [line.split()[1] for line in table.splitlines() if line.split()[2:] == ["="]]
+    for name in names:
+        if name not in mapped:
+            run("xmodmap", "-e", f"keycode {free.pop()} = {name}")
 
 
 def application(name="branching"):

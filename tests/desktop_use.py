@@ -16,7 +16,7 @@ import pyatspi
 from gi.repository import Atspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_window import Window, application, focused, paste, run, text_of, wait_for  # noqa: E402
+from atspi_window import Window, application, bind_keysyms, focused, paste, run, text_of, wait_for  # noqa: E402
 
 # A query that hangs the program must fail the test, not stall it for 25 s.
 Atspi.set_timeout(2000, 2000)
@@ -45,6 +45,9 @@ def on_showing(event):
 
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+# Every key typed below, in the server's map before the program reads it.
+bind_keysyms("Tab", "Return", "KP_Enter", "KP_1", "KP_5", "KP_Decimal", "KP_Separator", "Delete")
 
 process = subprocess.Popen([sys.argv[1]], env=dict(os.environ, LC_ALL="ru_RU.UTF-8",
                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))

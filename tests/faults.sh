@@ -55,24 +55,25 @@ start_program() { # as from a terminal: a script's background job would ignore S
     pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
 }
-wait_exit() { # sets code
+wait_exit() { # sets code: the program's status, or "still running" after 10 s
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
+    local stuck=
     if kill -0 "$pid" 2>/dev/null; then
         kill -KILL "$pid"
-        code="still running"
+        stuck=yes
     fi
     wait "$pid" 2>/dev/null
-    code=${code:-$?}
+    code=$?
+    [ -z "$stuck" ] || code="still running"
 }
 
 start_x 1024x768x24 with-wm
 for signal in TERM INT HUP; do
     start_program
     kill -s "$signal" "$pid"
-    code=
     wait_exit
     check "SIG$signal closes the window and ends with 0 (got $code)" test "$code" = 0
 done
@@ -84,7 +85,6 @@ kill -s HUP "$pid"
 sleep 0.3
 check "under nohup SIGHUP leaves it running" kill -0 "$pid"
 kill -s TERM "$pid"
-code=
 wait_exit
 check "and SIGTERM then ends it with 0 (got $code)" test "$code" = 0
 
@@ -96,7 +96,6 @@ xdotool type "abc"
 xdotool key Tab space
 box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
 kill -s TERM "$pid"
-code=
 wait_exit
 check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
 
@@ -104,7 +103,6 @@ check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $c
 start_program
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
-code=
 wait_exit
 check "a lost X server: status 0 (got $code), one line (got $(tr '\n' '|' <"$work/err"))" \
     test "$code" = 0 -a "$(grep -c '^branching: Соединение с X-сервером' "$work/err")" = 1

@@ -136,49 +136,68 @@ for what, value in heard.items():
     if value != expected_heard[what]:
         print(f"FAILED: the {what} is heard as {value}, not {expected_heard[what]}")
         failures += 1
+def field(text):
+    return repr(text) if len(text) <= 60 else f"{text[:60]!r}… ({len(text)} characters)"
+
+
+def mismatch(press, phi, theta, model, got):
+    """Says all there is to say of a press that went wrong; the soak stops there."""
+    global failures
+    failures += 1
+    print(f"FAILED: press {press}, φ {field(phi)}, θ {field(theta)}:\n"
+          f"  the model says {model}\n  the window shows {got}")
+
+
 errors = 0
 previous = (label8.name, label6.name)
 rss_at_100 = None
 started = time.monotonic()
-for press in range(1, presses + 1):
-    phi, theta = pair()
-    set_field(edit3, phi)
-    set_field(edit1, theta)
-    expected8, expected6, message = compute_model.show(phi, theta, previous)
-    click(compute_button)
-    if message:
-        box = wait_for(lambda: (error_boxes() or [None])[0], "the error box")
-        said = box_text(box)
-        if message not in said:
-            print(f"press {press}: box says {said}, model says {message!r} for {phi[:40]!r} / {theta[:40]!r}")
-            failures += 1
-        errors += 1
-        run("xdotool", "key", "Return")
-        wait_for(lambda: not error_boxes(), "the error box to close")
-    else:
-        wait_for(lambda: (label8.name, label6.name) == (expected8, expected6) or error_boxes(),
-                 "the labels", seconds=5)
-    got = (label8.name, label6.name)
-    if got != (expected8, expected6) or (not message and error_boxes()):
-        print(f"press {press}: labels {got}, model {(expected8, expected6)} for {phi[:40]!r} / {theta[:40]!r}")
-        failures += 1
-    previous = got
-    if process.poll() is not None:
-        raise SystemExit(f"FAILED: the program ended at press {press} with {process.returncode}")
-    if press == 100:
-        rss_at_100 = peak_rss_kib()
-    if os.environ.get("SOAK_TRACE") and press % 100 == 0:
-        print(f"press {press}: peak RSS {peak_rss_kib()} KiB", flush=True)
+press = 0
+try:
+    for press in range(1, presses + 1):
+        phi, theta = pair()
+        set_field(edit3, phi)
+        set_field(edit1, theta)
+        expected8, expected6, message = compute_model.show(phi, theta, previous)
+        click(compute_button)
+        if message:
+            box = wait_for(lambda: (error_boxes() or [None])[0], "the error box")
+            said = box_text(box)
+            if message not in said:
+                mismatch(press, phi, theta, f"an error box: {message!r}", f"a box that says {said}")
+                break
+            errors += 1
+            run("xdotool", "key", "Return")
+            wait_for(lambda: not error_boxes(), "the error box to close")
+        else:
+            wait_for(lambda: (label8.name, label6.name) == (expected8, expected6) or error_boxes(),
+                     "the labels", seconds=5, or_else="return")
+        got = (label8.name, label6.name)
+        if got != (expected8, expected6) or (not message and error_boxes()):
+            shown = f"labels {got}" + (f" and a box that says {box_text(error_boxes()[0])}" if error_boxes() else "")
+            mismatch(press, phi, theta, f"labels {(expected8, expected6)}" + (f", box {message!r}" if message else ""),
+                     shown)
+            break
+        previous = got
+        if process.poll() is not None:
+            raise SystemExit(f"FAILED: the program ended at press {press} with {process.returncode}")
+        if press == 100:
+            rss_at_100 = peak_rss_kib()
+        if os.environ.get("SOAK_TRACE") and press % 100 == 0:
+            print(f"press {press}: peak RSS {peak_rss_kib()} KiB", flush=True)
+except BaseException:
+    process.kill()
+    raise
 
 rss_end = peak_rss_kib()
 seconds = time.monotonic() - started
 growth = rss_end - (rss_at_100 if rss_at_100 is not None else rss_end)
-print(f"soak: {presses} presses ({errors} error boxes) in {seconds:.0f} s, seed {seed}; "
+print(f"soak: {press} presses ({errors} error boxes) in {seconds:.0f} s, seed {seed}; "
       f"peak RSS {rss_end / 1024:.1f} MiB, growth from press 100: {growth} KiB")
 process.terminate()
 process.wait()
 if check_rss and growth >= 1024:
     print("FAILED: peak RSS grew by 1 MiB or more")
     failures += 1
-print(f"{max(presses + len(heard) - failures, 0)} passed, {failures} failed")
+print(f"{max(press + len(heard) - failures, 0)} passed, {failures} failed")
 sys.exit(1 if failures else 0)
