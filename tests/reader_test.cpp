@@ -166,6 +166,9 @@ private slots:
         QTest::newRow("icon rows shorter than its width")
             << withIcon("static const char* icon[] = {\"3 1 1 1\", \"a c #000000\", \"aa\"};")
             << "Form9.dfm, строка 3, «Form9»: свойство «Icon.Data»: данные значка не читаются.";
+        QTest::newRow("icon width beyond int")
+            << withIcon("static const char* icon[] = {\"4294967298 1 1 1\", \"a c #000000\", \"aa\"};")
+            << "Form9.dfm, строка 3, «Form9»: свойство «Icon.Data»: данные значка не читаются.";
         QTest::newRow("unknown property") << replaced("    Top = 8\n", "    Tip = 8\n")
                                           << "Form9.dfm, строка 7, «Label1»: свойство «Tip» не существует.";
         QTest::newRow("string where a number belongs")
@@ -192,6 +195,13 @@ private slots:
         QTest::newRow("two controls of one name") << replaced("Button1: TButton", "Edit1: TButton")
                                                   << "Form9.dfm, строка 20, «Edit1»: Компонент с именем «Edit1» "
                                                      "уже существует.";
+        QTest::newRow("a control inside a control that holds none")
+            << replaced("    Font.Style = [fsBold]\n  end\n", "    Font.Style = [fsBold]\n    object Label2: TLabel\n    end\n  end\n")
+            << "Form9.dfm, строка 11, «Label2»: «Label1» не может содержать других элементов управления.";
+        QTest::newRow("a font height beyond any screen")
+            << replaced("Font.Height = -16", "Font.Height = -2147483648")
+            << "Form9.dfm, строка 9, «Label1»: свойство «Font.Height»: высота шрифта -2147483648 вне пределов "
+               "от -1000 до 1000.";
         QTest::newRow("missing end") << QByteArray(goodDescription).replace("  end\nend\n", "  end\n")
                                      << "Form9.dfm, строка 29: нет «end» у компонента «Form9».";
         QTest::newRow("unclosed string") << replaced("'Go'", "'Go")

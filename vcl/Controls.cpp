@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Larger than any screen shows whole; the toolkit would lay out glyphs of any size.
+constexpr long long maximumFontHeight = 1000;
+
+} // namespace
+
 namespace vcl {
 
 namespace {
@@ -56,7 +63,8 @@ QFont toQFont(const TFont& font)
 {
     QFont result(fontFamily(font.Name));
     result.setStyleHint(QFont::SansSerif);
-    result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+    const long long height = font.Height; // -INT_MIN is no int
+    result.setPixelSize(static_cast<int>(std::clamp(height < 0 ? -height : height, 1LL, maximumFontHeight)));
     result.setBold(font.Bold);
     return result;
 }
@@ -99,6 +107,9 @@ void TControl::SetParent(TControl* Parent)
 {
     if (Parent == parent_)
         return;
+    // A widget inside one that holds no controls would die with it behind our back.
+    if (Parent && !Parent->AcceptsControls())
+        throw Exception("«" + Parent->Name() + "» не может содержать других элементов управления");
     if (parent_)
         std::erase(parent_->controls_, this);
     parent_ = Parent;
@@ -243,6 +254,9 @@ bool TControl::readFontProperty(const String& Name, const TPropertyValue& Value)
         font.Name = Value.AsString();
     } else if (Name == "Height") {
         font.Height = Value.AsInteger();
+        if (font.Height < -maximumFontHeight || font.Height > maximumFontHeight)
+            throw EReadError("высота шрифта " + std::to_string(font.Height) + " вне пределов от -" +
+                             std::to_string(maximumFontHeight) + " до " + std::to_string(maximumFontHeight));
     } else if (Name == "Style") {
         font.Bold = false;
         for (const String& style : Value.AsSet()) {

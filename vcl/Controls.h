@@ -38,6 +38,9 @@ public:
     TNotifyEvent OnClick;
     void Click();
 
+    // Whether other controls can be placed inside this one.
+    virtual bool AcceptsControls() const { return false; }
+
     // Sets one property from a window description; false if the class has no
     // property of that name.
     virtual bool ReadProperty(const String& Name, const TPropertyValue& Value);

@@ -127,7 +127,8 @@ namespace {
 
 volatile std::sig_atomic_t signalFd = -1;
 
-extern "C" void onSignal(int /*number*/)
+// C++ linkage: extern "C" would export the name even from an unnamed namespace.
+void onSignal(int /*number*/)
 {
     const int saved = errno;
     const char byte = 1;

@@ -23,8 +23,9 @@
 
 #include <algorithm>
 #include <cerrno> // program_invocation_name
-#include <cstdio>
+#include <charconv>
 #include <exception>
+#include <initializer_list>
 #include <thread>
 
 #include <dlfcn.h>
@@ -101,6 +102,23 @@ protected:
 
 namespace {
 
+// The four numbers that open an XPM image, each within int, separated by
+// blanks; anything may follow them (a hot spot, "XPMEXT").
+bool readXpmHeader(const QByteArray& header, std::initializer_list<int*> numbers)
+{
+    const char* at = header.constData();
+    const char* const end = at + header.size();
+    for (int* number : numbers) {
+        while (at < end && (*at == ' ' || *at == '\t'))
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, *number);
+        if (error != std::errc() || next == at)
+            return false;
+        at = next;
+    }
+    return at == end || *at == ' ' || *at == '\t';
+}
+
 // An icon in XPM, as its C source gives it: the strings are the image's lines.
 // Read by Qt's own XPM reader directly: given the bytes, Qt's image reader
 // would first load and ask each image-format plugin whether it knows them.
@@ -123,7 +141,7 @@ QImage xpmImage(const std::vector<unsigned char>& source)
     int height = 0;
     int colours = 0;
     int perPixel = 0;
-    if (lines.empty() || std::sscanf(lines.front().constData(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
+    if (lines.empty() || !readXpmHeader(lines.front(), {&width, &height, &colours, &perPixel}) ||
         width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0 || width > 1024 || height > 1024 || perPixel > 4 ||
         lines.size() < 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height))
         return {};

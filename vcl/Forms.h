@@ -35,6 +35,7 @@ public:
     // Closes the window; closing the main form ends the application's loop.
     void Close();
 
+    bool AcceptsControls() const override { return true; }
     bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
     void Loaded() override;
 

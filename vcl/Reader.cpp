@@ -111,7 +111,11 @@ private:
         created_.emplace_back(control, &entry);
         control->BeginLoading();
         named(*control, entry);
-        control->SetParent(&parent);
+        try {
+            control->SetParent(&parent);
+        } catch (const Exception& error) {
+            fail(entry, entry.line, error.Message());
+        }
         properties(*control, entry);
         for (const vcl::DescribedEntry& child : entry.children)
             this->control(child, *control);
