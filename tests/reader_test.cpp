@@ -109,7 +109,7 @@ class ReaderTest : public QObject {
 private slots:
     void initTestCase()
     {
-        RegisterClasses({TComponentClass::Of<TCaption>("TCaption"), TComponentClass::Of<TNonVisual>("TNonVisual")});
+        RegisterComponentClasses({TComponentClass::Of<TCaption>("TCaption"), TComponentClass::Of<TNonVisual>("TNonVisual")});
     }
 
     void findsClassesByRegistration()

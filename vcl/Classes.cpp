@@ -56,7 +56,7 @@ std::vector<TComponentClass>::iterator registered(const String& ClassName)
 
 } // namespace
 
-void RegisterClass(const TComponentClass& Class)
+void RegisterComponentClass(const TComponentClass& Class)
 {
     const auto same = registered(Class.ClassName());
     if (same != registeredClasses().end())
@@ -65,10 +65,10 @@ void RegisterClass(const TComponentClass& Class)
         registeredClasses().push_back(Class);
 }
 
-void RegisterClasses(std::initializer_list<TComponentClass> Classes)
+void RegisterComponentClasses(std::initializer_list<TComponentClass> Classes)
 {
     for (const TComponentClass& componentClass : Classes)
-        RegisterClass(componentClass);
+        RegisterComponentClass(componentClass);
 }
 
 const TComponentClass* GetClass(const String& ClassName)

@@ -78,10 +78,17 @@ public:
     using Exception::Exception;
 };
 
+// A window description that cannot be read; the message names the entry and the line.
+class EReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The registry of classes by name. Each unit that defines components registers
 // them before the first description is read; registering a name again replaces it.
-void RegisterClass(const TComponentClass& Class);
-void RegisterClasses(std::initializer_list<TComponentClass> Classes);
+// (Not RegisterClass: windows.h defines that name as a macro.)
+void RegisterComponentClass(const TComponentClass& Class);
+void RegisterComponentClasses(std::initializer_list<TComponentClass> Classes);
 // The class of that name, or null when none is registered.
 const TComponentClass* GetClass(const String& ClassName);
 // The same; raises EClassNotFound when none is registered.

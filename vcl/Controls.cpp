@@ -219,7 +219,7 @@ void TControl::Click()
         OnClick(this);
 }
 
-bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Left") {
         SetBounds(Value.AsInteger(), top_, width_, height_);
@@ -234,7 +234,7 @@ bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value)
     } else if (Name == "ParentFont") {
         SetParentFont(Value.AsBoolean());
     } else if (Name == "OnClick") {
-        OnClick = Value.AsEvent();
+        OnClick = Value.AsEvent(Methods);
     } else if (Name == "AccessibleName") {
         native_->widget->setAccessibleName(vcl::toQString(Value.AsString()));
     } else if (Name == "AccessibleDescription") {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class TMethodLookup;
 class TPropertyValue;
 
 class TControl : public TComponent {
@@ -43,7 +44,7 @@ public:
 
     // Sets one property from a window description; false if the class has no
     // property of that name.
-    virtual bool ReadProperty(const String& Name, const TPropertyValue& Value);
+    virtual bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods);
     void Loaded() override;
 
     struct Native; // the toolkit's widget behind the control

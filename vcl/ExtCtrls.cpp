@@ -65,7 +65,7 @@ void TImage::Paint(TCanvas& Canvas)
     graphic->Draw(Canvas, stretch_ ? whole : natural);
 }
 
-bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Stretch") {
         SetStretch(Value.AsBoolean());
@@ -73,12 +73,12 @@ bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value)
         picture_.ReadData(Value.AsBinary());
         native().widget->update();
     } else {
-        return TControl::ReadProperty(Name, Value);
+        return TControl::ReadProperty(Name, Value, Methods);
     }
     return true;
 }
 
 void RegisterExtCtrls()
 {
-    RegisterClass(TComponentClass::Of<TImage>("TImage"));
+    RegisterComponentClass(TComponentClass::Of<TImage>("TImage"));
 }

@@ -11,7 +11,7 @@ public:
     bool Stretch() const { return stretch_; }
     void SetStretch(bool Stretch);
 
-    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
 
     // Paints the picture; called by the box's widget.
     void Paint(TCanvas& Canvas);

@@ -278,7 +278,7 @@ void TCustomForm::ReadDescription(std::string_view Text, const TPublished& Publi
     ReadComponent(*this, Text, Published, Source);
 }
 
-bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Caption") {
         SetText(Value.AsString());
@@ -302,7 +302,7 @@ bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value)
             throw EReadError("данные значка не читаются");
         native().widget->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     } else {
-        return TControl::ReadProperty(Name, Value);
+        return TControl::ReadProperty(Name, Value, Methods);
     }
     return true;
 }

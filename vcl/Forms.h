@@ -36,7 +36,7 @@ public:
     void Close();
 
     bool AcceptsControls() const override { return true; }
-    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
     void Loaded() override;
 
     class Window; // the toolkit's top-level window

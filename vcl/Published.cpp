@@ -1,7 +1,5 @@
 #include "vcl/Published.h"
 
-#include "vcl/TypInfo.h"
-
 #include <algorithm>
 
 TPublished::TPublished(String ClassName)

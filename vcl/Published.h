@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Classes.h"
+#include "vcl/TypInfo.h"
 
 #include <functional>
 #include <utility>
@@ -8,7 +8,7 @@
 
 // The fields and methods of a form class that a window description binds by name:
 // what a published section gives the class library's reader.
-class TPublished {
+class TPublished : public TMethodLookup {
 public:
     const String& ClassName() const { return className_; }
 
@@ -17,8 +17,7 @@ public:
     bool BindField(const String& Name, TComponent* Component) const;
     bool HasField(const String& Name) const;
     const std::vector<String>& FieldNames() const { return fieldNames_; }
-    // Throws EReadError if there is no such method.
-    TNotifyEvent FindMethod(const String& Name) const;
+    TNotifyEvent FindMethod(const String& Name) const override;
 
 protected:
     explicit TPublished(String ClassName);

@@ -92,11 +92,9 @@ private:
     void properties(TControl& control, const vcl::DescribedEntry& entry)
     {
         for (const vcl::DescribedProperty& property : entry.properties) {
-            TPropertyValue value = property.value;
-            value.published = &published_;
             bool known = false;
             try {
-                known = control.ReadProperty(property.name, value);
+                known = control.ReadProperty(property.name, property.value, published_);
             } catch (const Exception& error) {
                 fail(entry, property.line, "свойство «" + property.name + "»: " + error.Message());
             }

@@ -330,7 +330,7 @@ void TLabel::SetText(const String& Text)
         announcer().Changed(label);
 }
 
-bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Caption") {
         SetText(Value.AsString());
@@ -348,7 +348,7 @@ bool TLabel::ReadProperty(const String& Name, const TPropertyValue& Value)
         SetSelectable(Value.AsBoolean());
         return true;
     }
-    return TControl::ReadProperty(Name, Value);
+    return TControl::ReadProperty(Name, Value, Methods);
 }
 
 void TLabel::Loaded()
@@ -427,13 +427,13 @@ void TEdit::Loaded()
         SetText(*text);
 }
 
-bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Text") {
         SetText(Value.AsString());
         return true;
     }
-    return TControl::ReadProperty(Name, Value);
+    return TControl::ReadProperty(Name, Value, Methods);
 }
 
 TButton::TButton(TComponent* Owner)
@@ -454,18 +454,18 @@ void TButton::SetText(const String& Text)
     static_cast<QPushButton*>(native().widget.data())->setText(vcl::toQString(Text));
 }
 
-bool TButton::ReadProperty(const String& Name, const TPropertyValue& Value)
+bool TButton::ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods)
 {
     if (Name == "Caption") {
         SetText(Value.AsString());
         return true;
     }
-    return TControl::ReadProperty(Name, Value);
+    return TControl::ReadProperty(Name, Value, Methods);
 }
 
 void RegisterStdCtrls()
 {
-    RegisterClasses({
+    RegisterComponentClasses({
         TComponentClass::Of<TLabel>("TLabel"),
         TComponentClass::Of<TEdit>("TEdit"),
         TComponentClass::Of<TButton>("TButton"),

@@ -12,7 +12,7 @@ public:
 
     String GetText() const override;
     void SetText(const String& Text) override;
-    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
     void Loaded() override;
 
     // A selectable label's text can be selected with the mouse and copied.
@@ -48,7 +48,7 @@ public:
 
     String GetText() const override;
     void SetText(const String& Text) override;
-    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
     void Loaded() override;
 
 private:
@@ -62,7 +62,7 @@ public:
 
     String GetText() const override;
     void SetText(const String& Text) override;
-    bool ReadProperty(const String& Name, const TPropertyValue& Value) override;
+    bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
 };
 
 // Registers TLabel, TEdit and TButton for window descriptions.

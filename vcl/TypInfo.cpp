@@ -1,7 +1,5 @@
 #include "vcl/TypInfo.h"
 
-#include "vcl/Published.h"
-
 #include <limits>
 
 namespace {
@@ -73,10 +71,7 @@ const std::vector<unsigned char>& TPropertyValue::AsBinary() const
     return binary;
 }
 
-TNotifyEvent TPropertyValue::AsEvent() const
+TNotifyEvent TPropertyValue::AsEvent(const TMethodLookup& Methods) const
 {
-    const String& name = AsIdentifier();
-    if (!published)
-        throw EReadError("обработчик «" + name + "» читается только вместе с формой");
-    return published->FindMethod(name);
+    return Methods.FindMethod(AsIdentifier());
 }

@@ -4,12 +4,14 @@
 
 #include <vector>
 
-class TPublished;
-
-// A window description that cannot be read; the message names the entry and the line.
-class EReadError : public Exception {
+// The methods of the form class a description is read into, by name.
+class TMethodLookup {
 public:
-    using Exception::Exception;
+    // Throws EReadError if there is no such method.
+    virtual TNotifyEvent FindMethod(const String& Name) const = 0;
+
+protected:
+    ~TMethodLookup() = default;
 };
 
 // One property value of a window description, as a control reads it.
@@ -22,7 +24,6 @@ public:
     String text; // a string or an identifier
     std::vector<String> set;
     std::vector<unsigned char> binary;
-    const TPublished* published = nullptr; // the form class being read
 
     // Each raises EReadError when the value is of another kind or out of range.
     int AsInteger() const;
@@ -31,5 +32,5 @@ public:
     bool AsBoolean() const;
     const std::vector<String>& AsSet() const;
     const std::vector<unsigned char>& AsBinary() const;
-    TNotifyEvent AsEvent() const; // a method of the form being read
+    TNotifyEvent AsEvent(const TMethodLookup& Methods) const; // a method of the form being read
 };
