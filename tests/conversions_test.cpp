@@ -180,7 +180,7 @@ TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)
         {0.03125L, "0,0313"},   // an exact tie rounds away from zero
         {-0.03125L, "-0,0313"},
         {0.03124999L, "0,0312"},
-        {9.99995L, "10,0000"},  // just above the tie: the carry reaches the integer part
+        {9.99995L + 1e-12L, "10,0000"}, // above the tie in any format: the carry reaches the integer part
         {-0.00004L, "0,0000"},  // a zero reading has no sign
         {-1e-30L, "0,0000"},
         {123456.789L, "123456,7900"}, // eight significant digits, then zeros

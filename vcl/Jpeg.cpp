@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 
@@ -111,7 +112,8 @@ int decode(const std::vector<unsigned char>& stream, Output* output)
         info.two_pass_quantize = TRUE;
         info.dither_mode = JDITHER_FS;
     } else {
-        info.out_color_space = JCS_EXT_BGRX; // QImage::Format_RGB32 in memory on little-endian machines
+        // 0xffRRGGBB in each 32-bit word, whichever way round the machine stores words.
+        info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     }
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {

@@ -5,12 +5,11 @@
 #include <QString>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -193,19 +192,34 @@ locale_t cLocale()
 }
 
 // Digits of the exact decimal expansion of a finite, non-negative value, and how
-// many of them stand before the point. A long double has at most 64 significant
-// bits, so the expansion is finite and needs no more decimals than fraction bits.
+// many of them stand before the point. A binary fraction's expansion is finite
+// and needs no more decimals than it has bits after the point.
 struct Expansion {
     String digits;
     int point = 0;
 };
 
+// How many bits of the value stand after the binary point, down to its last set
+// one: the significand, as a whole number of the format's width, loses its
+// trailing zeros. Of any width: 64 bits on x87, 113 where long double is binary128.
+int bitsAfterPoint(long double value)
+{
+    if (value == 0)
+        return 0;
+    constexpr int width = std::numeric_limits<long double>::digits;
+    int exponent = 0;
+    long double significand = std::ldexp(std::frexp(value, &exponent), width); // exact: a whole number
+    int trailingZeros = 0;
+    while (std::fmod(significand, 2.0L) == 0) {
+        significand /= 2;
+        ++trailingZeros;
+    }
+    return std::max(0, width - exponent - trailingZeros);
+}
+
 Expansion exactly(long double value)
 {
-    int exponent = 0;
-    const long double mantissa = std::frexp(value, &exponent);
-    const auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 64));
-    const int fractionBits = bits == 0 ? 0 : std::max(0, 64 - exponent - std::countr_zero(bits));
+    const int fractionBits = bitsAfterPoint(value);
 
     String text(5000 + static_cast<std::size_t>(fractionBits), '\0');
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
