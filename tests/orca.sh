@@ -14,10 +14,16 @@ mkdir -p "$HOME"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
 log="$session_dir/orca.log"
-# No braille display here: with braille on, Orca waits for one.
-/usr/bin/python3 "$here/orca_line_buffered.py" --replace -d speech -d braille --debug-file "$log" \
+# No braille display here: with braille on, Orca waits for one. Not --replace:
+# that kills every other Orca of this user, those of tests running beside this
+# one included; this session's bus has no Orca to replace.
+/usr/bin/python3 "$here/orca_line_buffered.py" -d speech -d braille --debug-file "$log" \
     >"$session_dir/orca.out" 2>&1 &
 orca=$!
+pid=
+# Whatever happens, nothing started here outlives the test: a process left
+# holding the session's output would keep dbus-run-session waiting for ever.
+trap 'kill $pid $orca $launcher 2>/dev/null; stop_session' EXIT
 said() { grep -o "SPEECH OUTPUT: '[^']*'" "$log" 2>/dev/null | sed "s/^SPEECH OUTPUT: //"; }
 has_said() { said | grep -qxF "$1"; }
 wait_until() { # seconds, command...
@@ -54,6 +60,5 @@ expect "the result" "'notification Номер ветви 1, Ответ: rez 2,97
 
 echo "Orca said:"
 said | sed 's/^/  /'
-kill "$pid" "$orca" "$launcher" 2>/dev/null
 echo "$((5 - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
