@@ -10,7 +10,7 @@
 #include "Click.h"
 
 #include "ui/Unit1.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 #include "vcl/SysUtils.h"
 
 #include <QApplication>
@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
     Application->Initialize();
     Application->CreateForm(Form1);
     Form1->Show();
-    auto* field = static_cast<QLineEdit*>(Form1->Edit3->native().widget.data());
+    auto* field = static_cast<QLineEdit*>(vcl::qt::WidgetOf(*Form1->Edit3));
     field->window()->activateWindow();
     field->setFocus();
     settle(300);
@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
             box->close();
     });
     watch.clock.start();
-    click(Form1->Button1->native().widget);
+    click(vcl::qt::WidgetOf(*Form1->Button1));
     application.removeEventFilter(&watch);
 
     std::printf("%6.1f MB: paste shown %6lld ms, idle with the caret in it: worst stall %5lld ms, CPU %4.0f %%;"

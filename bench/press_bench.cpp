@@ -5,7 +5,7 @@
 
 #include "calc/Branching.h"
 #include "ui/Unit1.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 
 #include <QApplication>
 
@@ -26,7 +26,7 @@ void Press(benchmark::State& state, const char* phi, const char* theta, const ch
 {
     Form1->Edit3->SetText(phi);
     Form1->Edit1->SetText(theta);
-    QWidget* button = Form1->Button1->native().widget;
+    QWidget* button = vcl::qt::WidgetOf(*Form1->Button1);
     for (auto _ : state) {
         resetLabels();
         click(button);

@@ -6,7 +6,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit1Description.h"
 #include "vcl/Jpeg.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 #include "vcl/Reader.h"
 
 #include <QApplication>
@@ -129,7 +129,7 @@ std::vector<Segment> referenceSegments()
 QImage bitmapOf(const TJPEGImage& jpeg)
 {
     const TJPEGImage::Bitmap* bitmap = DecodedBitmap(jpeg);
-    return bitmap ? bitmap->image : QImage();
+    return bitmap ? vcl::qt::ImageOf(*bitmap).copy() : QImage();
 }
 
 TJPEGImage& formulaOf(const TForm1* form)
@@ -268,12 +268,12 @@ private slots:
         QCOMPARE(jpeg.DecodeCount(), 0);
 
         Form1->Show();
-        QWidget* window = Form1->native().widget;
+        QWidget* window = vcl::qt::WidgetOf(*Form1);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(jpeg.DecodeCount(), 1);
 
         // Repaints, covering and uncovering, and resizing reuse the pixels.
-        QWidget* box = Form1->Image1->native().widget;
+        QWidget* box = vcl::qt::WidgetOf(*Form1->Image1);
         box->repaint();
         window->hide();
         window->show();
@@ -303,8 +303,8 @@ private slots:
     {
         Application->CreateForm(Form1);
         Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->native().widget));
-        QWidget* box = Form1->Image1->native().widget;
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::qt::WidgetOf(*Form1)));
+        QWidget* box = vcl::qt::WidgetOf(*Form1->Image1);
         const QImage grabbed = box->grab().toImage();
         QCOMPARE(grabbed.size(), QSize(257, 81));
         const QImage expected = bitmapOf(formulaOf(Form1)).scaled(257, 81, Qt::IgnoreAspectRatio,

@@ -3,7 +3,7 @@
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 #include "vcl/Reader.h"
 #include "vcl/StdCtrls.h"
 
@@ -128,7 +128,7 @@ private slots:
         const QByteArray description = withIcon("static const char* icon[] = {\"2 1 2 1\", \"a c #000000\", "
                                                 "\"b c None\", \"ab\"};");
         TForm9 form(nullptr, std::string_view(description.constData(), std::size_t(description.size())));
-        const QIcon icon = form.native().widget->windowIcon();
+        const QIcon icon = vcl::qt::WidgetOf(form)->windowIcon();
         QCOMPARE(icon.availableSizes().value(0), QSize(2, 1));
     }
 

@@ -4,7 +4,7 @@
 
 #include "ImageDifference.h"
 #include "ui/Unit1.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +16,7 @@ namespace {
 
 QWidget* widgetOf(const TControl* control)
 {
-    return control->native().widget;
+    return vcl::qt::WidgetOf(*control);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ private slots:
         const QSize device = (QSizeF(257, 81) * scale).toSize();
         QCOMPARE(grabbed.size(), device);
 
-        const QImage bitmap = DecodedBitmap(*dynamic_cast<TJPEGImage*>(Form1->Image1->Picture().Graphic()))->image;
+        const QImage bitmap = vcl::qt::ImageOf(*DecodedBitmap(*dynamic_cast<TJPEGImage*>(Form1->Image1->Picture().Graphic())));
         const QImage direct = bitmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage preShrunk = bitmap.scaled(257, 81, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                      .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

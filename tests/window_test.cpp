@@ -3,7 +3,7 @@
 
 #include "app/Startup.h"
 #include "ui/Unit1.h"
-#include "vcl/Native.h"
+#include "QtPeers.h"
 #include "vcl/Reader.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ namespace {
 
 QWidget* widgetOf(const TControl* control)
 {
-    return control->native().widget;
+    return vcl::qt::WidgetOf(*control);
 }
 
 QLineEdit* editOf(const TEdit* edit)

@@ -4,6 +4,12 @@
 
 #include <optional>
 
+namespace vcl::backend {
+class ButtonPeer;
+class EditPeer;
+class LabelPeer;
+}
+
 // A caption that sizes itself to its text and paints an opaque background in
 // its parent's colour.
 class TLabel : public TControl {
@@ -16,7 +22,7 @@ public:
     void Loaded() override;
 
     // A selectable label's text can be selected with the mouse and copied.
-    bool Selectable() const;
+    bool Selectable() const { return selectable_; }
     void SetSelectable(bool Selectable);
 
     // Whether screen readers announce each new text, with the label's
@@ -33,9 +39,12 @@ protected:
     void FontChanged() override;
 
 private:
+    vcl::backend::LabelPeer& label() const;
     void adjustSize();
 
+    String caption_;
     TControl* focusControl_ = nullptr;
+    bool selectable_ = false;
     bool announceChanges_ = false;
     String focusControlName_; // read before the control it names exists
 };
@@ -52,6 +61,8 @@ public:
     void Loaded() override;
 
 private:
+    vcl::backend::EditPeer& edit() const;
+
     std::optional<String> pendingText_; // read from a description, shown at Loaded
 };
 
@@ -63,6 +74,9 @@ public:
     String GetText() const override;
     void SetText(const String& Text) override;
     bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
+
+private:
+    String caption_;
 };
 
 // Registers TLabel, TEdit and TButton for window descriptions.

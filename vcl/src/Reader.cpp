@@ -1,7 +1,7 @@
 #include "vcl/Reader.h"
 
 #include "vcl/Controls.h"
-#include "vcl/Parser.h"
+#include "Parser.h"
 
 #include <algorithm>
 #include <utility>

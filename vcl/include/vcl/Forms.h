@@ -7,6 +7,11 @@
 
 class TPublished;
 
+namespace vcl::backend {
+class FormPeer;
+class Toolkit;
+}
+
 enum TPosition {
     poDesigned,
     poDesktopCenter,
@@ -39,8 +44,6 @@ public:
     bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
     void Loaded() override;
 
-    class Window; // the toolkit's top-level window
-
 protected:
     // Builds the controls from the form class's window description and binds
     // them to its fields; Source names the description in error messages.
@@ -50,11 +53,12 @@ protected:
     void ApplyBounds() override;
 
 private:
-    friend class TCustomForm::Window;
+    vcl::backend::FormPeer& window() const;
     void closed();
     void firstShown();
     std::vector<TControl*> tabChain() const; // the focusable controls, by tab order
 
+    String caption_;
     TPosition position_ = poDesigned;
     TColor color_ = clBtnFace;
     bool shown_ = false;
@@ -112,8 +116,7 @@ private:
 
     void closeOnSignal();
 
-    struct Toolkit;
-    std::unique_ptr<Toolkit> toolkit_;
+    std::unique_ptr<vcl::backend::Toolkit> toolkit_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;

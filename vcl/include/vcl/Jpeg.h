@@ -2,6 +2,8 @@
 
 #include "vcl/Graphics.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,7 +43,17 @@ public:
 
     void Draw(TCanvas& Canvas, const TRect& Rect) override;
 
-    struct Bitmap; // the decoded pixels
+    // The decoded pixels, rows top to bottom, each Stride bytes: 32-bit
+    // 0xffRRGGBB words in the machine's byte order, or with Indexed one byte a
+    // pixel, an index into Palette (0xffRRGGBB).
+    struct Bitmap {
+        int Width = 0;
+        int Height = 0;
+        std::size_t Stride = 0;
+        bool Indexed = false;
+        std::unique_ptr<unsigned char[]> Pixels;
+        std::vector<std::uint32_t> Palette;
+    };
 
 private:
     friend const Bitmap* DecodedBitmap(const TJPEGImage& Image);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Private to the layer: what the program meets from outside — a display that
-// cannot be opened or is lost, and the signals that end a session.
+// Private to the Qt backend: all that is Linux's alone — a display that cannot
+// be opened or is lost, the signals that end a session, the work that start-up
+// hands to other cores, the program's name, the C library's number reading.
 
 #include "vcl/SysUtils.h"
 
@@ -9,16 +10,26 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
-namespace vcl {
+namespace vcl::qt {
 
-// The name the program was started by, without its folder or extension.
-String ProgramName();
+// The program's name as the C library keeps it, for the application object.
+char* ProgramPath();
 
-// Writes "program: message" on the terminal: the error display when no window
-// can be shown.
-void ReportToTerminal(const String& message);
+// While Qt sets up its application object: fontconfig's set-up on a second
+// core and the X11 platform plugin's loading on a third, where they are free.
+class StartUpHelpers {
+public:
+    StartUpHelpers();
+    // Once the application object is made: fontconfig is ready.
+    void ApplicationMade();
+
+private:
+    std::jthread fonts_;
+    std::jthread plugin_;
+};
 
 // Qt's messages while the toolkit starts are held back. If Qt gives up on the
 // display (it would abort), the program says in one line which display it
@@ -53,4 +64,4 @@ private:
     std::vector<int> caught_;
 };
 
-} // namespace vcl
+} // namespace vcl::qt

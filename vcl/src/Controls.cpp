@@ -1,12 +1,10 @@
-#include "vcl/Native.h"
+#include "vcl/Controls.h"
+
+#include "Backend.h"
 #include "vcl/TypInfo.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
-#include <QPalette>
-
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -15,82 +13,16 @@ constexpr long long maximumFontHeight = 1000;
 
 } // namespace
 
-namespace vcl {
-
-namespace {
-
-// The family that stands for a font name of the design. The Windows bitmap font
-// is missing here: a sans-serif with Cyrillic of near-equal widths takes its
-// place. Resolved once per name, since a family that is not installed costs
-// Qt a fontconfig fallback search at every use.
-QString fontFamily(const String& name)
-{
-    static std::vector<std::pair<String, QString>> resolved;
-    for (const auto& [design, family] : resolved)
-        if (design == name)
-            return family;
-    QString family = toQString(name);
-    if (!QFontDatabase::hasFamily(family)) {
-        const QStringList substitutes = name == "MS Sans Serif"
-            ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}
-            : QStringList();
-        for (const QString& substitute : substitutes) {
-            if (QFontDatabase::hasFamily(substitute)) {
-                family = substitute;
-                break;
-            }
-        }
-    }
-    resolved.emplace_back(name, family);
-    return family;
-}
-
-} // namespace
-
-QColor toQColor(TColor color)
-{
-    const QPalette palette = QApplication::palette();
-    switch (color) {
-    case clBtnFace:
-        return palette.color(QPalette::Button);
-    case clWindowText:
-        return palette.color(QPalette::WindowText);
-    }
-    return palette.color(QPalette::Window);
-}
-
-QFont toQFont(const TFont& font)
-{
-    QFont result(fontFamily(font.Name));
-    result.setStyleHint(QFont::SansSerif);
-    const long long height = font.Height; // -INT_MIN is no int
-    result.setPixelSize(static_cast<int>(std::clamp(height < 0 ? -height : height, 1LL, maximumFontHeight)));
-    result.setBold(font.Bold);
-    return result;
-}
-
-QString toQString(const String& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-String fromQString(const QString& text)
-{
-    return text.toStdString();
-}
-
-QWidget* clientOf(TComponent* owner)
-{
-    auto* control = dynamic_cast<TControl*>(owner);
-    return control ? control->native().client : nullptr;
-}
-
-} // namespace vcl
-
-TControl::TControl(TComponent* Owner, std::unique_ptr<Native> Widget)
+TControl::TControl(TComponent* Owner, std::unique_ptr<vcl::backend::Peer> Widget)
     : TComponent(Owner)
-    , native_(std::move(Widget))
+    , peer_(std::move(Widget))
 {
+}
+
+vcl::backend::Peer* TControl::ClientOf(TComponent* Owner)
+{
+    auto* control = dynamic_cast<TControl*>(Owner);
+    return control ? control->peer_.get() : nullptr;
 }
 
 TControl::~TControl()
@@ -100,7 +32,7 @@ TControl::~TControl()
         child->parent_ = nullptr;
     if (parent_)
         std::erase(parent_->controls_, this);
-    delete native_->widget.data(); // takes with it the widgets of children still inside
+    peer_.reset(); // takes with it the widgets of children still inside
 }
 
 void TControl::SetParent(TControl* Parent)
@@ -113,10 +45,7 @@ void TControl::SetParent(TControl* Parent)
     if (parent_)
         std::erase(parent_->controls_, this);
     parent_ = Parent;
-    QWidget* widget = native_->widget;
-    QWidget* client = parent_ ? parent_->native_->client : nullptr;
-    if (widget->parentWidget() != client)
-        widget->setParent(client);
+    peer_->SetParent(parent_ ? parent_->peer_.get() : nullptr);
     if (!parent_)
         return;
     parent_->controls_.push_back(this);
@@ -127,7 +56,7 @@ void TControl::SetParent(TControl* Parent)
     if (Loading())
         return; // Loaded shows it, once its bounds and font are known
     ApplyBounds();
-    widget->show(); // a reparented widget is hidden until told otherwise
+    peer_->Show(); // a reparented widget is hidden until told otherwise
     parent_->ChildBoundsChanged();
 }
 
@@ -146,7 +75,7 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
 
 void TControl::ApplyBounds()
 {
-    native_->widget->setGeometry(left_, top_, width_, height_);
+    peer_->SetBounds(left_, top_, width_, height_);
 }
 
 void TControl::UpdateBounds(int Left, int Top, int Width, int Height)
@@ -190,13 +119,10 @@ void TControl::applyFont()
     // form's applies at once: its controls are made inside it, in its font.
     if (Loading() && Owner() && dynamic_cast<TControl*>(Owner()))
         return;
-    QWidget* widget = native_->widget;
-    widget->setFont(vcl::toQFont(font_));
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, vcl::toQColor(font_.Color));
-    palette.setColor(QPalette::ButtonText, vcl::toQColor(font_.Color));
-    palette.setColor(QPalette::Text, vcl::toQColor(font_.Color));
-    widget->setPalette(palette);
+    TFont shown = font_;
+    const long long height = font_.Height; // -INT_MIN is no int
+    shown.Height = static_cast<int>(std::clamp(height, -maximumFontHeight, maximumFontHeight));
+    peer_->SetFont(shown);
     FontChanged();
     for (TControl* child : controls_) {
         if (child->parentFont_ && child->font_ != font_) {
@@ -211,6 +137,18 @@ void TControl::SetTabOrder(int TabOrder)
     tabOrder_ = TabOrder;
     if (parent_)
         parent_->ChildBoundsChanged();
+}
+
+void TControl::SetAccessibleName(const String& Name)
+{
+    accessibleName_ = Name;
+    peer_->SetAccessibleName(Name);
+}
+
+void TControl::SetAccessibleDescription(const String& Description)
+{
+    accessibleDescription_ = Description;
+    peer_->SetAccessibleDescription(Description);
 }
 
 void TControl::Click()
@@ -236,9 +174,9 @@ bool TControl::ReadProperty(const String& Name, const TPropertyValue& Value, con
     } else if (Name == "OnClick") {
         OnClick = Value.AsEvent(Methods);
     } else if (Name == "AccessibleName") {
-        native_->widget->setAccessibleName(vcl::toQString(Value.AsString()));
+        SetAccessibleName(Value.AsString());
     } else if (Name == "AccessibleDescription") {
-        native_->widget->setAccessibleDescription(vcl::toQString(Value.AsString()));
+        SetAccessibleDescription(Value.AsString());
     } else if (Name.starts_with("Font.")) {
         return readFontProperty(Name.substr(5), Value);
     } else {
@@ -291,7 +229,7 @@ void TControl::Loaded()
     TComponent::Loaded();
     applyFont();
     ApplyBounds();
-    // Shown after its geometry is set, or Qt would first size it to a guess.
+    // Shown after its geometry is set, or the toolkit would first size it to a guess.
     if (parent_)
-        native_->widget->show();
+        peer_->Show();
 }

@@ -8,6 +8,10 @@
 class TMethodLookup;
 class TPropertyValue;
 
+namespace vcl::backend {
+class Peer;
+}
+
 class TControl : public TComponent {
 public:
     ~TControl() override;
@@ -47,11 +51,19 @@ public:
     virtual bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods);
     void Loaded() override;
 
-    struct Native; // the toolkit's widget behind the control
-    Native& native() const { return *native_; } // for the layer's own use
+    // The toolkit's widget behind the control, for the layer's own use.
+    vcl::backend::Peer& Peer() const { return *peer_; }
+
+    String AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const String& Name);
+    String AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleDescription(const String& Description);
 
 protected:
-    TControl(TComponent* Owner, std::unique_ptr<Native> Widget);
+    TControl(TComponent* Owner, std::unique_ptr<vcl::backend::Peer> Widget);
+    // Where the widget of a control owned by Owner is made: inside the owner's
+    // client area, whose font it inherits from the start; null for on its own.
+    static vcl::backend::Peer* ClientOf(TComponent* Owner);
 
     // Tells a container that a child moved, resized or changed its tab order.
     virtual void ChildBoundsChanged() {}
@@ -66,7 +78,7 @@ private:
     void applyFont();
     bool readFontProperty(const String& Name, const TPropertyValue& Value);
 
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<vcl::backend::Peer> peer_;
     TControl* parent_ = nullptr;
     std::vector<TControl*> controls_;
     int left_ = 0;
@@ -76,4 +88,6 @@ private:
     TFont font_;
     bool parentFont_ = true;
     int tabOrder_ = -1;
+    String accessibleName_;
+    String accessibleDescription_;
 };

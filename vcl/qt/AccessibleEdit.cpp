@@ -1,11 +1,11 @@
-#include "vcl/AccessibleEdit.h"
+#include "AccessibleEdit.h"
 
 #include <QFontMetrics>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 
-namespace vcl {
+namespace vcl::qt {
 
 namespace {
 
@@ -265,4 +265,4 @@ void AccessibleEdit::replaceText(int startOffset, int endOffset, const QString& 
     edit()->setText(whole.replace(startOffset, endOffset - startOffset, text));
 }
 
-} // namespace vcl
+} // namespace vcl::qt

@@ -1,15 +1,13 @@
 #include "vcl/Jpeg.h"
 
-#include "vcl/Native.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QScreen>
+#include "Backend.h"
 
 #include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE
+#include <new>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -138,8 +136,7 @@ int decode(const std::vector<unsigned char>& stream, Output* output)
 
 TJPEGPixelFormat screenPixelFormat()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen && screen->depth() <= 8 ? jf8Bit : jf24Bit;
+    return vcl::backend::ScreenDepth() <= 8 ? jf8Bit : jf24Bit;
 }
 
 } // namespace
@@ -195,21 +192,26 @@ void TJPEGImage::DIBNeeded()
     auto bitmap = std::make_unique<Bitmap>();
     Output output;
     output.quantized = pixelFormat_ == jf8Bit;
-    bitmap->image = QImage(width_, height_, output.quantized ? QImage::Format_Indexed8 : QImage::Format_RGB32);
-    if (bitmap->image.isNull())
+    bitmap->Width = width_;
+    bitmap->Height = height_;
+    bitmap->Indexed = output.quantized;
+    // Rows start on 32-bit boundaries, as toolkits' images want them.
+    const std::size_t pixelBytes = output.quantized ? 1 : 4;
+    bitmap->Stride = (static_cast<std::size_t>(width_) * pixelBytes + 3) / 4 * 4;
+    try { // the decoder writes every byte of every row
+        bitmap->Pixels = std::make_unique_for_overwrite<unsigned char[]>(bitmap->Stride * static_cast<std::size_t>(height_));
+    } catch (const std::bad_alloc&) {
         throw EJPEG("Не хватает памяти для изображения JPEG.");
-    output.pixels = bitmap->image.bits();
-    output.stride = static_cast<std::size_t>(bitmap->image.bytesPerLine());
+    }
+    output.pixels = bitmap->Pixels.get();
+    output.stride = bitmap->Stride;
     ++decodes_;
     const int error = decode(stream_, &output);
     if (error != noError)
         jpegError(error);
-    if (output.quantized) {
-        QList<QRgb> colours;
-        for (int i = 0; i < output.colours; ++i)
-            colours.append(qRgb(output.colormap[i][0], output.colormap[i][1], output.colormap[i][2]));
-        bitmap->image.setColorTable(colours);
-    }
+    for (int i = 0; i < output.colours; ++i)
+        bitmap->Palette.push_back(0xFF000000u | std::uint32_t(output.colormap[i][0]) << 16 |
+                                  std::uint32_t(output.colormap[i][1]) << 8 | output.colormap[i][2]);
     bitmap_ = std::move(bitmap);
 }
 
@@ -226,9 +228,7 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
     if (!bitmap_)
         return;
     // From the full-size bitmap every time, so a scaled screen gets all its pixels.
-    Canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    Canvas.painter.drawImage(QRect(QPoint(Rect.Left, Rect.Top), QPoint(Rect.Right - 1, Rect.Bottom - 1)),
-                             bitmap_->image);
+    vcl::backend::StretchDraw(Canvas, Rect, *bitmap_);
 }
 
 const TJPEGImage::Bitmap* DecodedBitmap(const TJPEGImage& Image)

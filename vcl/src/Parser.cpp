@@ -1,4 +1,4 @@
-#include "vcl/Parser.h"
+#include "Parser.h"
 
 #include <limits>
 

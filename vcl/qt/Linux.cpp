@@ -1,18 +1,29 @@
-#include "vcl/Environment.h"
+#include "Linux.h"
+
+#include "Backend.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QString>
 
-#include <cerrno>
+#include <cerrno> // program_invocation_name
+#include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
-namespace vcl {
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <sched.h>
+#include <unistd.h>
+
+namespace vcl::backend {
 
 String ProgramName()
 {
@@ -23,6 +34,74 @@ void ReportToTerminal(const String& message)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), message.c_str());
     std::fflush(stderr);
+}
+
+long double ReadCNumber(const String& text, bool* overflow)
+{
+    // Whatever the user's locale (Qt sets it from the environment), the C one.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    errno = 0;
+    const long double value = strtold_l(text.c_str(), nullptr, c);
+    *overflow = errno == ERANGE && std::isinf(value);
+    return value; // an underflow reads as the nearest tiny value or zero
+}
+
+} // namespace vcl::backend
+
+namespace vcl::qt {
+
+char* ProgramPath()
+{
+    return program_invocation_name;
+}
+
+namespace {
+
+int availableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
+
+// The X11 platform plugin, when Qt is going to load it from its own plugin
+// folder: no other platform asked for, no session that Qt would take for
+// Wayland, no plugin folder of the user's own. Empty otherwise.
+QByteArray x11PlatformPlugin()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray name = platform.split(';').first().split(':').first();
+    const bool x11 = platform.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland" : name == "xcb";
+    if (!x11 || qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
+        return {};
+    return QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so"));
+}
+
+} // namespace
+
+// fontconfig reads its configuration and maps its caches (some 7 ms) at the
+// first font; on a second core that runs while Qt connects to the display and
+// loads its platform plugin, none of which needs a font. On one core it would
+// only take turns with them.
+//
+// So does the X11 platform plugin, which Qt loads by dlopen with its two dozen
+// libraries once the application object has set itself up: loaded on a third
+// thread meanwhile, it is mapped and bound by the time Qt asks for it, and
+// Qt's own dlopen finds it loaded. The handle is kept: Qt never unloads its
+// platform plugin either.
+StartUpHelpers::StartUpHelpers()
+{
+    if (availableCores() <= 1)
+        return;
+    fonts_ = std::jthread([] { FcInit(); });
+    if (const QByteArray path = x11PlatformPlugin(); !path.isEmpty())
+        plugin_ = std::jthread([path] { dlopen(path.constData(), RTLD_LAZY); });
+}
+
+void StartUpHelpers::ApplicationMade()
+{
+    if (fonts_.joinable())
+        fonts_.join();
 }
 
 namespace {
@@ -82,7 +161,7 @@ String whatCouldNotOpen()
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (starting && type == QtFatalMsg) {
-        ReportToTerminal(whatCouldNotOpen());
+        backend::ReportToTerminal(whatCouldNotOpen());
         std::_Exit(0); // Qt cannot go on from here, and would abort
     }
     if (starting) {
@@ -91,7 +170,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     }
     // Qt 6.4's xcb plugin says this and then calls exit(1).
     if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-        ReportToTerminal("Соединение с X-сервером «" + qgetenv("DISPLAY").toStdString() +
+        backend::ReportToTerminal("Соединение с X-сервером «" + qgetenv("DISPLAY").toStdString() +
                          "» прервано; программа завершена.");
         std::_Exit(0);
     }
@@ -183,4 +262,4 @@ SignalPipe::~SignalPipe()
     close(fds_[1]);
 }
 
-} // namespace vcl
+} // namespace vcl::qt

@@ -1,11 +1,11 @@
 #pragma once
 
-// Private to the layer: what a screen reader asks of a single-line edit.
+// Private to the Qt backend: what a screen reader asks of a single-line edit.
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
-namespace vcl {
+namespace vcl::qt {
 
 // Answers the text queries of assistive technologies for a line edit itself:
 // Qt 6.4's own answer to "the word (or sentence) at the end of the text" loops
@@ -56,4 +56,4 @@ private:
     QString shownText() const;
 };
 
-} // namespace vcl
+} // namespace vcl::qt

@@ -1,0 +1,95 @@
+#include "QtPeers.h"
+
+#include "Linux.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTranslator>
+
+#include <string>
+
+namespace vcl::qt {
+
+namespace {
+
+class Toolkit final : public backend::Toolkit {
+public:
+    explicit Toolkit(std::function<void()> endSession)
+    {
+        const bool ownApplication = !QCoreApplication::instance();
+        {
+            StartUpHelpers helpers;
+            if (ownApplication) {
+                application_ = std::make_unique<QApplication>(argc_, argv_);
+                helpers.ApplicationMade();
+            }
+        }
+        display_.Started();
+        QApplication::setQuitOnLastWindowClosed(false);
+        if (translator_.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&translator_);
+        signalPipe_ = std::make_unique<SignalPipe>([endSession = std::move(endSession)] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close(); // an error box first, so that its loop returns
+            endSession();
+        });
+    }
+
+    // Debian's Qt 6.4 crashes painting on a screen of 8 or fewer bits per pixel.
+    void checkScreen()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->depth() <= 8) {
+            canPaint_ = false;
+            throw Exception("Экран с глубиной цвета " + std::to_string(screen->depth()) +
+                            " бит не поддерживается: нужно не меньше 16 бит.");
+        }
+    }
+
+    void Run() override { QApplication::exec(); }
+    void Quit() override { QCoreApplication::exit(0); }
+
+    void ShowError(const String& title, const String& message, backend::FormPeer* owner) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !canPaint_) {
+            backend::ReportToTerminal(message); // no window can show it
+            return;
+        }
+        QWidget* parent = owner ? dynamic_cast<WidgetHolder&>(*owner).widget() : nullptr;
+        QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+private:
+    DisplayWatch display_; // first made, last gone: it outlives the application
+    int argc_ = 1;
+    char* argv_[2] = {ProgramPath(), nullptr};
+    std::unique_ptr<QApplication> application_;
+    QTranslator translator_;
+    std::unique_ptr<SignalPipe> signalPipe_;
+    bool canPaint_ = true;
+};
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl::backend {
+
+std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession)
+{
+    auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
+    toolkit->checkScreen();
+    return toolkit;
+}
+
+void SetDesktopFileName(const String& name)
+{
+    QGuiApplication::setDesktopFileName(qt::toQString(name));
+}
+
+} // namespace vcl::backend

@@ -1,0 +1,107 @@
+#pragma once
+
+// Private to the Qt backend: the widget behind each peer, and the layer's
+// values as Qt's. Tests reach a control's widget through WidgetOf.
+
+#include "Backend.h"
+#include "vcl/Controls.h"
+#include "vcl/Jpeg.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class TCanvas {
+public:
+    explicit TCanvas(QPainter& Painter)
+        : painter(Painter)
+    {
+    }
+
+    QPainter& painter;
+};
+
+namespace vcl::qt {
+
+QColor toQColor(TColor color);
+QFont toQFont(const TFont& font);
+QString toQString(const String& text);
+String fromQString(const QString& text);
+
+// What every Qt peer holds: its widget, and the widget inside it where the
+// widgets of child controls go.
+class WidgetHolder {
+public:
+    virtual QWidget* widget() const = 0;
+    virtual QWidget* client() const = 0;
+
+protected:
+    ~WidgetHolder() = default;
+};
+
+// The client area of owner's widget, or null for none.
+QWidget* clientOf(backend::Peer* owner);
+
+// The widget behind a control.
+QWidget* WidgetOf(const TControl& control);
+
+// The decoded pixels as an image that shares them.
+QImage ImageOf(const TJPEGImage::Bitmap& bitmap);
+
+// The part of a peer that is the same for every widget.
+template <class Interface>
+class WidgetPeer : public Interface, public WidgetHolder {
+public:
+    explicit WidgetPeer(QWidget* widget, QWidget* client = nullptr)
+        : widget_(widget)
+        , client_(client ? client : widget)
+    {
+    }
+
+    ~WidgetPeer() override { delete widget_.data(); } // with the widgets of children still inside
+
+    QWidget* widget() const override { return widget_; }
+    QWidget* client() const override { return client_; }
+
+    void SetParent(backend::Peer* parent) override
+    {
+        QWidget* client = clientOf(parent);
+        if (widget_->parentWidget() != client)
+            widget_->setParent(client);
+    }
+
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        widget_->setGeometry(left, top, width, height);
+    }
+
+    void SetFont(const TFont& font) override
+    {
+        widget_->setFont(toQFont(font));
+        QPalette palette = widget_->palette();
+        const QColor colour = toQColor(font.Color);
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::ButtonText, colour);
+        palette.setColor(QPalette::Text, colour);
+        widget_->setPalette(palette);
+    }
+
+    void Show() override { widget_->show(); }
+    void SetAccessibleName(const String& name) override { widget_->setAccessibleName(toQString(name)); }
+    void SetAccessibleDescription(const String& description) override
+    {
+        widget_->setAccessibleDescription(toQString(description));
+    }
+    void TakeFocus() override { widget_->setFocus(Qt::TabFocusReason); }
+
+protected:
+    QPointer<QWidget> widget_;
+    QWidget* client_;
+};
+
+} // namespace vcl::qt

@@ -1,0 +1,109 @@
+#include "QtPeers.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vcl::qt {
+
+namespace {
+
+// The family that stands for a font name of the design. The Windows bitmap font
+// is missing here: a sans-serif with Cyrillic of near-equal widths takes its
+// place. Resolved once per name, since a family that is not installed costs
+// Qt a fontconfig fallback search at every use.
+QString fontFamily(const String& name)
+{
+    static std::vector<std::pair<String, QString>> resolved;
+    for (const auto& [design, family] : resolved)
+        if (design == name)
+            return family;
+    QString family = toQString(name);
+    if (!QFontDatabase::hasFamily(family)) {
+        const QStringList substitutes = name == "MS Sans Serif"
+            ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")}
+            : QStringList();
+        for (const QString& substitute : substitutes) {
+            if (QFontDatabase::hasFamily(substitute)) {
+                family = substitute;
+                break;
+            }
+        }
+    }
+    resolved.emplace_back(name, family);
+    return family;
+}
+
+backend::Rect toRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+} // namespace
+
+QColor toQColor(TColor color)
+{
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clBtnFace:
+        return palette.color(QPalette::Button);
+    case clWindowText:
+        return palette.color(QPalette::WindowText);
+    }
+    return palette.color(QPalette::Window);
+}
+
+QFont toQFont(const TFont& font)
+{
+    QFont result(fontFamily(font.Name));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+    result.setBold(font.Bold);
+    return result;
+}
+
+QString toQString(const String& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+String fromQString(const QString& text)
+{
+    return text.toStdString();
+}
+
+QWidget* clientOf(backend::Peer* owner)
+{
+    auto* holder = dynamic_cast<WidgetHolder*>(owner);
+    return holder ? holder->client() : nullptr;
+}
+
+QWidget* WidgetOf(const TControl& control)
+{
+    return dynamic_cast<const WidgetHolder&>(control.Peer()).widget();
+}
+
+} // namespace vcl::qt
+
+namespace vcl::backend {
+
+Screen PrimaryScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return {qt::toRect(screen->geometry()), qt::toRect(screen->availableGeometry())};
+}
+
+int ScreenDepth()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 24;
+}
+
+} // namespace vcl::backend

@@ -1,0 +1,167 @@
+#include "QtPeers.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vcl::qt {
+
+namespace {
+
+// A top-level window whose client area scrolls when the window is smaller
+// than the controls inside it.
+class Window final : public QScrollArea {
+public:
+    explicit Window(std::function<void()> closed)
+        : closed_(std::move(closed))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        auto* client = new QWidget;
+        client->setAutoFillBackground(true);
+        client->setFocusPolicy(Qt::NoFocus);
+        setWidget(client);
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(&accessibleWindow);
+            return true;
+        }();
+        (void)factoryInstalled;
+    }
+
+    // The outer size the window is to have, once the window manager frames it.
+    QSize outer;
+    bool shown = false;
+
+    // Once the window manager has framed the window, shrinks the client area so
+    // that the outer size is the design's, but never below the controls' extent.
+    void fitToFrame()
+    {
+        const QWindow* handle = windowHandle();
+        if (fitted_ || !handle || !shown)
+            return;
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull())
+            return;
+        fitted_ = true;
+        const QSize extent = widget()->minimumSize();
+        resize(std::max(extent.width(), outer.width() - frame.left() - frame.right()),
+               std::max(extent.height(), outer.height() - frame.top() - frame.bottom()));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        guarded(closed_);
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QScrollArea::event(event);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            fitToFrame();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    // The top level is a window to a screen reader, not a scrolling pane.
+    static QAccessibleInterface* accessibleWindow(const QString& /*className*/, QObject* object)
+    {
+        auto* window = dynamic_cast<Window*>(object);
+        return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+    }
+
+    std::function<void()> closed_;
+    bool fitted_ = false;
+};
+
+class FormPeer final : public WidgetPeer<backend::FormPeer> {
+public:
+    explicit FormPeer(Window* window)
+        : WidgetPeer(window, window->widget())
+        , window_(window)
+    {
+    }
+
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        window_->outer = QSize(width, height);
+        // Until the window manager tells its frame, the outer size is the client's.
+        const QMargins frame =
+            window_->shown && window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+        window_->move(left, top);
+        window_->resize(std::max(1, width - frame.left() - frame.right()),
+                        std::max(1, height - frame.top() - frame.bottom()));
+    }
+
+    void Show() override
+    {
+        window_->show();
+        window_->activateWindow();
+        window_->shown = true;
+    }
+
+    void SetCaption(const String& caption) override { window_->setWindowTitle(toQString(caption)); }
+
+    void SetColor(TColor color) override
+    {
+        QPalette palette = client_->palette();
+        palette.setColor(QPalette::Window, toQColor(color));
+        client_->setPalette(palette);
+    }
+
+    // Read by Qt's XPM reader from the lines: given the bytes, Qt's image
+    // reader would first load and ask each image-format plugin whether it knows them.
+    void SetIcon(const std::vector<String>& xpm) override
+    {
+        std::vector<const char*> lines;
+        for (const String& line : xpm)
+            lines.push_back(line.c_str());
+        window_->setWindowIcon(QIcon(QPixmap::fromImage(QImage(lines.data()))));
+    }
+
+    void SetExtent(int width, int height) override { client_->setMinimumSize(width, height); }
+
+    void SetTabOrder(const std::vector<backend::Peer*>& chain) override
+    {
+        const auto widgetOf = [](backend::Peer* peer) { return dynamic_cast<WidgetHolder&>(*peer).widget(); };
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(widgetOf(chain[i - 1]), widgetOf(chain[i]));
+    }
+
+    void Close() override { window_->close(); }
+    bool Visible() const override { return window_->isVisible(); }
+    int ClientWidth() const override { return window_->width(); }
+    int ClientHeight() const override { return window_->height(); }
+
+private:
+    Window* window_;
+};
+
+} // namespace
+
+} // namespace vcl::qt
+
+namespace vcl::backend {
+
+std::unique_ptr<FormPeer> CreateForm(std::function<void()> closed)
+{
+    return std::make_unique<qt::FormPeer>(new qt::Window(std::move(closed)));
+}
+
+} // namespace vcl::backend

@@ -1,0 +1,8 @@
+#include "vcl/SysUtils.h"
+
+#include <utility>
+
+Exception::Exception(String Message)
+    : message_(std::move(Message))
+{
+}
