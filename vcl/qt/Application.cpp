@@ -14,6 +14,8 @@ namespace vcl::qt {
 
 namespace {
 
+std::function<void(const Exception&)> showUnhandled;
+
 class Toolkit final : public backend::Toolkit {
 public:
     explicit Toolkit(std::function<void()> endSession)
@@ -80,11 +82,19 @@ private:
 
 namespace vcl::backend {
 
-std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession)
+std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession,
+                                      std::function<void(const Exception&)> showError)
 {
+    qt::showUnhandled = std::move(showError);
     auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
     toolkit->checkScreen();
     return toolkit;
+}
+
+void ShowUnhandled(const Exception& error)
+{
+    if (qt::showUnhandled)
+        qt::showUnhandled(error);
 }
 
 void SetDesktopFileName(const String& name)

@@ -43,7 +43,7 @@ protected:
         const bool decimalKey = event->modifiers().testFlag(Qt::KeypadModifier) &&
                                 (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
         if (decimalKey && !isReadOnly()) {
-            insert(toQString(FormatSettings().DecimalSeparator));
+            insert(toQString(backend::DecimalSeparator()));
             return;
         }
         QLineEdit::keyPressEvent(event);

@@ -5,8 +5,6 @@
 #include "vcl/Jpeg.h"
 #include "vcl/StdCtrls.h"
 
-#include <exception>
-
 TApplication* Application = new TApplication;
 
 TApplication::TApplication()
@@ -34,7 +32,20 @@ void TApplication::Initialize()
     RegisterExtCtrls();
     RegisterJpeg();
     // Logout, Ctrl+C and a closed terminal end the program as «Выход» does.
-    toolkit_ = vcl::backend::StartToolkit([this] { closeOnSignal(); });
+    toolkit_ = vcl::backend::StartToolkit([this] { closeOnSignal(); },
+                                          [this](const Exception& Error) { ShowException(Error); });
+}
+
+void TApplication::setMainForm(TCustomForm* Form)
+{
+    mainForm_ = Form;
+    mainForm_->closedHandler_ = [this] { Terminate(); }; // closing the main form ends the loop
+}
+
+void TApplication::Removing(TComponent* Component)
+{
+    if (Component == mainForm_)
+        mainForm_ = nullptr;
 }
 
 void TApplication::closeOnSignal()
@@ -92,24 +103,3 @@ void TApplication::SetTitle(const String& Title)
 {
     title_ = Title;
 }
-
-namespace vcl {
-
-void handleException() noexcept
-{
-    try {
-        try {
-            throw;
-        } catch (const Exception& exception) {
-            Application->ShowException(exception);
-        } catch (const std::exception& exception) {
-            Application->ShowException(Exception(exception.what()));
-        } catch (...) {
-            Application->ShowException(Exception(""));
-        }
-    } catch (...) {
-        // Showing the box failed as well (out of memory): nothing more can be said.
-    }
-}
-
-} // namespace vcl

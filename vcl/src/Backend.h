@@ -9,6 +9,7 @@
 #include "vcl/Jpeg.h"
 #include "vcl/SysUtils.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -117,10 +118,14 @@ public:
 };
 
 // Brings the toolkit up, or takes the one running. A signal that ends the
-// session calls endSession on the loop, after closing any modal box. Raises,
-// the toolkit up, when the screen cannot show the program's windows: errors
-// then go to the terminal.
-std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession);
+// session calls endSession on the loop, after closing any modal box; an error
+// that an event handler raises goes to showError. Raises, the toolkit up, when
+// the screen cannot show the program's windows: errors then go to the terminal.
+std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession,
+                                      std::function<void(const Exception&)> showError);
+
+// Hands an error that escaped an event handler to the showError of StartToolkit.
+void ShowUnhandled(const Exception& error);
 
 // For the window system to find the program's name and icon.
 void SetDesktopFileName(const String& name);
@@ -151,20 +156,23 @@ int ScreenDepth();
 
 namespace vcl {
 
-// Runs an event handler; whatever it raises goes to the application object
-// here, so that no exception unwinds through the toolkit's event dispatch.
-template <class Handler>
-void guarded(Handler&& handler) noexcept;
-
-void handleException() noexcept; // shows the exception being handled
-
+// Runs an event handler; whatever it raises is shown here, so that no
+// exception unwinds through the toolkit's event dispatch.
 template <class Handler>
 void guarded(Handler&& handler) noexcept
 {
     try {
-        handler();
+        try {
+            handler();
+        } catch (const Exception& exception) {
+            backend::ShowUnhandled(exception);
+        } catch (const std::exception& exception) {
+            backend::ShowUnhandled(Exception(exception.what()));
+        } catch (...) {
+            backend::ShowUnhandled(Exception(""));
+        }
     } catch (...) {
-        handleException();
+        // Showing the box failed as well (out of memory): nothing more can be said.
     }
 }
 

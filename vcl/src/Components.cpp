@@ -12,8 +12,10 @@ TComponent::TComponent(TComponent* Owner)
 TComponent::~TComponent()
 {
     DestroyComponents();
-    if (owner_)
+    if (owner_) {
+        owner_->Removing(this);
         std::erase(owner_->components_, this);
+    }
 }
 
 void TComponent::SetName(const String& Name)

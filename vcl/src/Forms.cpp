@@ -16,8 +16,6 @@ TCustomForm::~TCustomForm()
 {
     // The controls' widgets live inside the window: free them while it exists.
     DestroyComponents();
-    if (Application && Application->mainForm_ == this)
-        Application->mainForm_ = nullptr;
 }
 
 vcl::backend::FormPeer& TCustomForm::window() const
@@ -108,8 +106,8 @@ void TCustomForm::Close()
 
 void TCustomForm::closed()
 {
-    if (Application && Application->mainForm_ == this)
-        Application->Terminate();
+    if (closedHandler_)
+        closedHandler_();
 }
 
 void TCustomForm::ReadDescription(std::string_view Text, const TPublished& Published, std::string_view Source)

@@ -38,6 +38,9 @@ public:
     virtual void Loaded() { loading_ = false; }
 
 protected:
+    // Called on the owner as an owned component is destroyed.
+    virtual void Removing(TComponent* /*Component*/) {}
+
     // Frees the owned components, last created first. A derived class whose
     // components depend on its own resources calls this before freeing them.
     void DestroyComponents();

@@ -2,6 +2,7 @@
 
 #include "vcl/Controls.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -58,6 +59,8 @@ private:
     void firstShown();
     std::vector<TControl*> tabChain() const; // the focusable controls, by tab order
 
+    friend class TApplication;
+    std::function<void()> closedHandler_; // the application's, for its main form
     String caption_;
     TPosition position_ = poDesigned;
     TColor color_ = clBtnFace;
@@ -85,7 +88,7 @@ public:
     {
         Reference = new Form(this);
         if (!mainForm_)
-            mainForm_ = Reference;
+            setMainForm(Reference);
     }
 
     TCustomForm* MainForm() const { return mainForm_; }
@@ -111,9 +114,11 @@ public:
     String Title() const;
     void SetTitle(const String& Title);
 
-private:
-    friend class TCustomForm;
+protected:
+    void Removing(TComponent* Component) override;
 
+private:
+    void setMainForm(TCustomForm* Form);
     void closeOnSignal();
 
     std::unique_ptr<vcl::backend::Toolkit> toolkit_;
