@@ -14,12 +14,12 @@
 namespace {
 
 // The rows are written with a comma; the handler reads the user's separator.
-std::string local(std::string text)
+std::string local(const std::string& text)
 {
-    for (char& c : text)
-        if (c == ',')
-            c = FormatSettings().DecimalSeparator[0];
-    return text;
+    std::string result;
+    for (const char c : text)
+        result += c == ',' ? FormatSettings().DecimalSeparator : std::string(1, c);
+    return result;
 }
 
 struct Press {

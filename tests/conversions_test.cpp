@@ -24,6 +24,7 @@ std::string withoutIsolates(std::string text)
 
 const TFormatSettings comma{","};
 const TFormatSettings point{"."};
+const TFormatSettings arabic{"\u066B"}; // ar_EG, fa_IR and others: «٫»
 
 TEST(Calculation, LogarithmOfZeroIsMinusInfinity)
 {
@@ -47,12 +48,16 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
     EXPECT_TRUE(std::signbit(StrToFloat("-0", comma)));
     EXPECT_EQ(StrToFloat("1e-99999", comma), 0.0L); // underflow reads as zero
     EXPECT_EQ(StrToFloat("0,1", comma), 0.1L);      // correctly rounded in extended precision
+    // Digits of the user's own script, and a separator of its own.
+    EXPECT_EQ(StrToFloat("\u0661\u066B\u0663", arabic), StrToFloat("1.3", point)); // ١٫٣
+    EXPECT_EQ(StrToFloat("-\u06F1\u066B\u06F5", arabic), -1.5L);                 // Persian -۱٫۵
+    EXPECT_EQ(StrToFloat("\u0967,\u096B", comma), 1.5L);                          // Devanagari १,५
 }
 
 TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
 {
     const char* bad[] = {"abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",
-                         "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "١", "1e5000"};
+                         "inf", "nan", "infinity", "1 000", "0x10", "1,3abc", "²", "1e5000"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
@@ -93,6 +98,10 @@ const Mistake mistakes[] = {
     {"several at once", "\u22121 234.5", &comma,
      "Текст «\u22121 234.5» не является числом: минус набирается знаком «-»; пробелы внутри числа не нужны; "
      "десятичный разделитель — запятая, например «-1234,5»."},
+    {"comma where the settings want «٫»", "1,3", &arabic,
+     "Текст «1,3» не является числом: десятичный разделитель — «\u066B», например «1\u066B3»."},
+    {"point where the settings want «٫»", "-0.5", &arabic,
+     "Текст «-0.5» не является числом: десятичный разделитель — «\u066B», например «-0\u066B5»."},
     {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Текст «1.2.3» не является числом."},
     {"blanks before a line break mend into no number", "  \n5", &comma, "Текст «  [U+000A]5» не является числом."},
     {"letters get no hint", "abc", &comma, "Текст «abc» не является числом."},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program when the world around it fails: no usable display, the signals
-# that end a session, a lost X server, an 8-bit screen, a tiny screen. Each
+# that end a session, closed standard descriptors, limits too low to run,
+# nonsense scale factors, a lost X server, an 8-bit screen, a tiny screen. Each
 # ends with status 0, no core dump, and at most one line of its own on stderr.
 #   faults.sh PROGRAM
 set -u
@@ -98,6 +99,64 @@ box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branch
 kill -s TERM "$pid"
 wait_exit
 check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
+
+# Started with standard error closed, as some launchers do, with no runtime
+# folder and on one core: the window comes, takes keys and SIGTERM ends it.
+for locale in ru_RU.UTF-8 qq_QQ.UTF-8; do
+    LC_ALL=$locale env -u XDG_RUNTIME_DIR taskset -c 0 "$program" >"$work/out" 2>&- &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers ctrl+a 2>/dev/null
+    xdotool type "abc" 2>/dev/null
+    xdotool key Tab space 2>/dev/null
+    box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    kill -s TERM "$pid"
+    wait_exit
+    check "standard error closed, LC_ALL=$locale: a window (${window:+yes}) that takes keys (box: ${box:+yes}), SIGTERM ends it with 0 (got $code)" \
+        test -n "$window" -a -n "$box" -a "$code" = 0
+done
+
+# Limits too low to run: one line saying what is short, status 0, no core.
+# A soft limit below a higher hard one is raised instead.
+limit_fault() { # ulimit option and value, expected line
+    # A program that hangs instead is killed: status 137, and the check fails.
+    (ulimit "$1" "$2" && exec timeout -s KILL 20 env LC_ALL=ru_RU.UTF-8 "$program") >"$work/out" 2>"$work/err"
+    local code=$?
+    check "ulimit $1 $2: status 0 (got $code), one line «$3» (got $(tr '\n' '|' <"$work/err"))" \
+        test "$code" = 0 -a "$(cat "$work/err")" = "branching: $3"
+    check "ulimit $1 $2: no core dump" no_core
+}
+for descriptors in 6 8 9 10; do
+    limit_fault -n "$descriptors" \
+        "Слишком мало файловых дескрипторов: разрешено $descriptors, нужно не меньше 32 (ulimit -n)."
+done
+limit_fault -v 102400 "Не хватает памяти: программе разрешено 100 МиБ адресного пространства, нужно не меньше 192 МиБ (ulimit -v)."
+(ulimit -Sn 10 && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key --clearmodifiers ctrl+a
+xdotool type "abc"
+xdotool key Tab space
+box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+kill -s TERM "$pid"
+wait_exit
+check "a soft limit of 10 descriptors is raised: the error box shows (${box:+yes}), SIGTERM ends it with 0 (got $code)" \
+    test -n "$box" -a "$code" = 0
+
+# A scale factor that is no usable number is dropped with a line, and the
+# window keeps its size.
+for factor in 0 -1 0.1 x; do
+    LC_ALL=ru_RU.UTF-8 QT_SCALE_FACTOR=$factor "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    width=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {print $2}')
+    kill -s TERM "$pid"
+    wait_exit
+    check "QT_SCALE_FACTOR=$factor: a window $width pixels wide, one line (got $(tr '\n' '|' <"$work/err")), status 0 (got $code)" \
+        test "${width:-0}" -ge 390 -a "$(grep -c "^branching: Масштаб QT_SCALE_FACTOR=«$factor» не годится" "$work/err")" = 1 -a "$code" = 0
+done
 
 # The X server dies under the program.
 start_program

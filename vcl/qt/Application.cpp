@@ -16,6 +16,24 @@ namespace {
 
 std::function<void(const Exception&)> showUnhandled;
 
+// A scale factor that is no number, or one that would make the window too
+// small to use or larger than any screen, is dropped, and the window shown at
+// the screen's own scale: Qt would make no window for 0 and a window of one
+// pixel for -1.
+void checkScaleFactor()
+{
+    const QByteArray text = qgetenv("QT_SCALE_FACTOR");
+    if (text.isEmpty())
+        return;
+    bool number = false;
+    const double factor = text.toDouble(&number); // as Qt reads it
+    if (number && factor >= 0.5 && factor <= 8)
+        return;
+    qunsetenv("QT_SCALE_FACTOR");
+    backend::ReportToTerminal("Масштаб QT_SCALE_FACTOR=«" + text.toStdString() +
+                              "» не годится (нужно число от 0.5 до 8); окно показано в обычном масштабе.");
+}
+
 class Toolkit final : public backend::Toolkit {
 public:
     explicit Toolkit(std::function<void()> endSession)
@@ -85,6 +103,8 @@ namespace vcl::backend {
 std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession,
                                       std::function<void(const Exception&)> showError)
 {
+    qt::PrepareProcess();
+    qt::checkScaleFactor();
     qt::showUnhandled = std::move(showError);
     auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
     toolkit->checkScreen();

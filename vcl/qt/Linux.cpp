@@ -14,13 +14,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace vcl::backend {
@@ -53,6 +56,59 @@ namespace vcl::qt {
 char* ProgramPath()
 {
     return program_invocation_name;
+}
+
+namespace {
+
+// Measured: the window, an error box, the clipboard and a screen reader's
+// connection take some twenty descriptors, and about 140 MiB of address
+// space (110 MiB without the start-up helpers); below that, the toolkit and
+// GLib abort, crash or hang, ignoring the signals that would end them.
+constexpr rlim_t neededDescriptors = 32;
+constexpr rlim_t neededAddressSpace = rlim_t(192) << 20;
+
+// A soft limit raised towards the hard one; returns what it is then.
+rlim_t raised(int resource, rlim_t wanted)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0)
+        return RLIM_INFINITY;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        if (setrlimit(resource, &limit) != 0)
+            getrlimit(resource, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+} // namespace
+
+void PrepareProcess()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY); // the lowest free number: fd
+    const rlim_t descriptors = raised(RLIMIT_NOFILE, 1024);
+    if (descriptors < neededDescriptors)
+        throw Exception("Слишком мало файловых дескрипторов: разрешено " + std::to_string(descriptors) +
+                        ", нужно не меньше " + std::to_string(neededDescriptors) + " (ulimit -n).");
+    const rlim_t addressSpace = raised(RLIMIT_AS, RLIM_INFINITY);
+    if (addressSpace < neededAddressSpace)
+        throw Exception("Не хватает памяти: программе разрешено " + std::to_string(addressSpace >> 20) +
+                        " МиБ адресного пространства, нужно не меньше " +
+                        std::to_string(neededAddressSpace >> 20) + " МиБ (ulimit -v).");
+}
+
+bool DescriptorsExhausted()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > 65536)
+        return false; // more than the program could ever take
+    rlim_t inUse = 0;
+    for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd)
+        if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
+            ++inUse;
+    return inUse + 1 >= limit.rlim_cur; // a last one may be left over from the failure itself
 }
 
 namespace {
@@ -168,10 +224,14 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         held.push_back({type, context.category, text});
         return;
     }
-    // Qt 6.4's xcb plugin says this and then calls exit(1).
+    // Qt 6.4's xcb plugin says this and then calls exit(1). The server may
+    // be fine: the connection also breaks when no descriptor is left for it.
     if (text.startsWith(QLatin1String("The X11 connection broke"))) {
-        backend::ReportToTerminal("Соединение с X-сервером «" + qgetenv("DISPLAY").toStdString() +
-                         "» прервано; программа завершена.");
+        if (DescriptorsExhausted())
+            backend::ReportToTerminal("Все файловые дескрипторы заняты (ulimit -n); программа завершена.");
+        else
+            backend::ReportToTerminal("Соединение с X-сервером «" + qgetenv("DISPLAY").toStdString() +
+                                      "» прервано; программа завершена.");
         std::_Exit(0);
     }
     passOn(type, context, text);

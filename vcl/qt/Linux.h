@@ -18,6 +18,16 @@ namespace vcl::qt {
 // The program's name as the C library keeps it, for the application object.
 char* ProgramPath();
 
+// Mends what the program was started with, before anything opens a file: a
+// closed standard descriptor gets /dev/null, or the toolkit's first file would
+// take its number and its messages would be written into it; the limits on
+// descriptors and memory are raised as far as allowed. Raises an Exception
+// naming what is short when what is left cannot run the program.
+void PrepareProcess();
+
+// Whether the descriptors allowed are all in use.
+bool DescriptorsExhausted();
+
 // While Qt sets up its application object: fontconfig's set-up on a second
 // core and the X11 platform plugin's loading on a third, where they are free.
 class StartUpHelpers {

@@ -12,6 +12,11 @@ String DecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
+int DecimalDigitValue(char32_t c)
+{
+    return QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
+}
+
 bool IsHiddenCharacter(char32_t c)
 {
     switch (QChar::category(c)) {

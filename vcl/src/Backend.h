@@ -145,6 +145,10 @@ String DecimalSeparator();
 // separators (the plain space among them), unassigned and private-use code points.
 bool IsHiddenCharacter(char32_t c);
 
+// The value of a decimal digit of any script (Arabic-Indic, Persian,
+// Devanagari, …), or -1 for a character that is none.
+int DecimalDigitValue(char32_t c);
+
 // A number in the C notation (digits, '.', 'e'), as the C library reads it
 // into a long double; overflow says the number is beyond its range.
 long double ReadCNumber(const String& text, bool* overflow);

@@ -1,9 +1,10 @@
 #include "vcl/SysUtils.h"
 
 #include "Backend.h"
+#include "Utf8.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,27 @@ inline bool isDigit(char c)
 inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The digits of other scripts as 0–9, for the users whose regional settings
+// write numbers in them; every other byte as it was. Null when there are none.
+std::optional<String> withLatinDigits(std::string_view text)
+{
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::nullopt;
+    String latin;
+    bool changed = false;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const char32_t c = vcl::DecodeUtf8(text, at, &length);
+        const int digit = c >= 0x80 ? vcl::backend::DecimalDigitValue(c) : -1;
+        if (digit >= 0 && length > 1) {
+            latin += static_cast<char>('0' + digit);
+            changed = true;
+        } else {
+            latin.append(text, at, length);
+        }
+    }
+    return changed ? std::optional<String>(std::move(latin)) : std::nullopt;
 }
 
 // Rewrites a number in the user's notation into the C notation, or returns
@@ -113,9 +135,9 @@ String separatorName(std::string_view separator)
 // What users type for a number that is not one: each mistake is mended in turn
 // and named; if the mended text is a number, the message shows it as the
 // example, otherwise it stays plain.
-[[noreturn]] void notANumber(std::string_view text, std::string_view separator)
+[[noreturn]] void notANumber(std::string_view text, std::string_view digits, std::string_view separator)
 {
-    String mended(text);
+    String mended(digits);
     std::vector<String> hints;
     auto mend = [&](String next, String hint) {
         if (next != mended) {
@@ -154,10 +176,13 @@ String separatorName(std::string_view separator)
             joined.erase(std::remove_if(from, to, blank), to);
         mend(std::move(joined), "пробелы внутри числа не нужны");
     }
-    const std::string_view other = separator == "," ? "." : separator == "." ? "," : "";
-    if (!other.empty() && mended.find(other) != String::npos && !isNumber(mended, separator)) {
+    // A point or a comma where the regional settings want the other, or a
+    // separator of their own such as the Arabic «٫».
+    if (!isNumber(mended, separator)) {
         String separated = mended;
-        replaceAll(separated, other, separator);
+        for (const std::string_view other : {",", "."})
+            if (other != separator)
+                replaceAll(separated, other, separator);
         mend(std::move(separated), "десятичный разделитель — " + separatorName(separator));
     }
 
@@ -180,11 +205,13 @@ long double StrToFloat(std::string_view Text)
 
 long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
 {
+    const std::optional<String> latin = withLatinDigits(Text);
+    const std::string_view digits = latin ? std::string_view(*latin) : Text;
     String number;
-    if (!toCNotation(Text, Settings.DecimalSeparator, &number)) {
+    if (!toCNotation(digits, Settings.DecimalSeparator, &number)) {
         if (std::all_of(Text.begin(), Text.end(), isBlank))
             throw EConvertError("Поле пусто: введите число.");
-        notANumber(Text, Settings.DecimalSeparator);
+        notANumber(Text, digits, Settings.DecimalSeparator);
     }
     bool overflow = false;
     const long double value = vcl::backend::ReadCNumber(number, &overflow);
