@@ -60,10 +60,11 @@ char* ProgramPath()
 
 namespace {
 
-// Measured: the window, an error box, the clipboard and a screen reader's
-// connection take some twenty descriptors, and about 140 MiB of address
-// space (110 MiB without the start-up helpers); below that, the toolkit and
-// GLib abort, crash or hang, ignoring the signals that would end them.
+// Measured: the window with an error box open and a screen reader connected
+// holds 14 descriptors, and more for a moment (shared memory to paint, the
+// clipboard); start-up needs about 140 MiB of address space (110 MiB without
+// the start-up helpers). Short of them, Qt and GLib abort, crash, or hang
+// ignoring the signals that would end them.
 constexpr rlim_t neededDescriptors = 32;
 constexpr rlim_t neededAddressSpace = rlim_t(192) << 20;
 
