@@ -88,6 +88,16 @@ click $((220 + 37)) $((168 + 12))
 wait_for_exit
 check "Выход exits with 0 (got $code)" test "$code" = 0
 
+# Escape in a field presses nothing; Ctrl+Q closes the window as «Выход» does.
+start_program
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers Escape
+sleep 0.3
+check "Escape leaves the window open" kill -0 "$program_pid"
+xdotool key --clearmodifiers ctrl+q
+wait_for_exit
+check "Ctrl+Q exits with 0 (got $code)" test "$code" = 0
+
 # At Xft.dpi 192 the toolkit scales the window by 2.
 echo "Xft.dpi: 192" | xrdb -merge
 start_program

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ public:
         client->setAutoFillBackground(true);
         client->setFocusPolicy(Qt::NoFocus);
         setWidget(client);
+        // Ctrl+Q closes the window, as in GNOME's and KDE's programs.
+        auto* quit = new QShortcut(QKeySequence::Quit, this);
+        connect(quit, &QShortcut::activated, this, &QWidget::close);
         static const bool factoryInstalled = [] {
             QAccessible::installFactory(&accessibleWindow);
             return true;
