@@ -52,6 +52,17 @@ def single(x):
     return round_binary(x, 24, -126, 127)
 
 
+def pasted(text):
+    """What a field keeps of a pasted text: its first line, and of a row of
+    cells its first cell (a tab after anything but blanks parts them)."""
+    for i, c in enumerate(text):
+        if c in "\n\r\u2028\u2029":
+            return text[:i]
+        if c == "\t" and text[:i].strip(" \t"):
+            return text[:i]
+    return text
+
+
 def quoted(text):
     """«…» as the program quotes a text: its first 40 bytes, each hidden
     character by its code, isolated from the sentence's direction."""

@@ -48,6 +48,7 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
     EXPECT_TRUE(std::signbit(StrToFloat("-0", comma)));
     EXPECT_EQ(StrToFloat("1e-99999", comma), 0.0L); // underflow reads as zero
     EXPECT_EQ(StrToFloat("0,1", comma), 0.1L);      // correctly rounded in extended precision
+    EXPECT_EQ(StrToFloat("\u00A01,5\u202F", comma), 1.5L); // Unicode spaces at the ends are blanks too
     // Digits of the user's own script, and a separator of its own.
     EXPECT_EQ(StrToFloat("\u0661\u066B\u0663", arabic), StrToFloat("1.3", point)); // ١٫٣
     EXPECT_EQ(StrToFloat("-\u06F1\u066B\u06F5", arabic), -1.5L);                 // Persian -۱٫۵
@@ -102,6 +103,23 @@ const Mistake mistakes[] = {
      "Текст «1,3» не является числом: десятичный разделитель — «\u066B», например «1\u066B3»."},
     {"point where the settings want «٫»", "-0.5", &arabic,
      "Текст «-0.5» не является числом: десятичный разделитель — «\u066B», например «-0\u066B5»."},
+    {"a tab parts cells that no hint joins", "6\t1", &comma, "Текст «6[U+0009]1» не является числом."},
+    {"an example keeps no stray blanks", " 2 , 5 ", &comma,
+     "Текст « 2 , 5 » не является числом: пробелы внутри числа не нужны, например «2,5»."},
+    {"the Russian layout's comma key", "2б5", &comma,
+     "Текст «2б5» не является числом: похоже, включена русская раскладка: запятая в ней — Shift и клавиша "
+     "справа от «ю», например «2,5»."},
+    {"the Russian layout's full stop key", "2ю5", &point,
+     "Текст «2ю5» не является числом: похоже, включена русская раскладка: точка в ней — клавиша справа от «ю», "
+     "например «2.5»."},
+    {"thousands grouped by a point", "1.000,5", &comma,
+     "Текст «1.000,5» не является числом: разряды числа разделять не нужно, например «1000,5»."},
+    {"thousands grouped by a comma", "-1,000,000", &point,
+     "Текст «-1,000,000» не является числом: разряды числа разделять не нужно, например «-1000000»."},
+    {"thousands grouped by an apostrophe", "1'000.25", &point,
+     "Текст «1'000.25» не является числом: разряды числа разделять не нужно, например «1000.25»."},
+    {"a long text is quoted around its fault", "1111111111111111111111111111111111111111x", &comma,
+     "Текст «…1111111111x» не является числом."},
     {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Текст «1.2.3» не является числом."},
     {"blanks before a line break mend into no number", "  \n5", &comma, "Текст «  [U+000A]5» не является числом."},
     {"letters get no hint", "abc", &comma, "Текст «abc» не является числом."},

@@ -97,13 +97,16 @@ error_boxes = window.error_boxes
 
 
 def set_field(edit, value):
+    """Pastes value and returns what the field keeps of it."""
     click(edit)
     run("xdotool", "key", "--clearmodifiers", "ctrl+a")
     if value:
         paste(value)
     else:
         run("xdotool", "key", "Delete")
-    wait_for(lambda: text_of(edit) == value, f"the field to hold {value[:30]!r}")
+    kept = compute_model.pasted(value)
+    wait_for(lambda: text_of(edit) == kept, f"the field to hold {kept[:30]!r}")
+    return kept
 
 
 def peak_rss_kib():
@@ -156,8 +159,8 @@ press = 0
 try:
     for press in range(1, presses + 1):
         phi, theta = pair()
-        set_field(edit3, phi)
-        set_field(edit1, theta)
+        phi = set_field(edit3, phi)
+        theta = set_field(edit1, theta)
         expected8, expected6, message = compute_model.show(phi, theta, previous)
         click(compute_button)
         if message:

@@ -374,6 +374,7 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("after");
         QTest::newRow("a spreadsheet cell") << "" << 0 << "2,5\n" << "2,5";
+        QTest::newRow("a row of cells keeps its first") << "" << 0 << "6\t1\n" << "6";
         QTest::newRow("a line from a Windows program") << "" << 0 << "2,5\r\n" << "2,5";
         QTest::newRow("two lines") << "" << 0 << "2,5\n7" << "2,5";
         QTest::newRow("a line separator") << "" << 0 << QString("2,5") + QChar::LineSeparator + "7" << "2,5";

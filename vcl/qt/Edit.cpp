@@ -19,8 +19,9 @@ namespace {
 // without bound. After an edit on a long text the history starts afresh: such
 // an edit cannot be undone, every other can.
 //
-// A single line keeps only the first line of a pasted or dropped text, as
-// single-line edits do elsewhere on the desktop; Qt's would keep the breaks.
+// A single line keeps only the first line of a pasted or dropped text, and of
+// a row of cells the first cell, as single-line edits do elsewhere on the
+// desktop; Qt's would keep the breaks.
 // The keypad's decimal key types the user's decimal separator, whichever of
 // KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
@@ -59,21 +60,35 @@ private:
     public:
         State validate(QString& text, int& position) const override
         {
-            const auto isBreak = [](QChar c) {
-                return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-            };
-            const auto found = std::find_if(text.cbegin(), text.cend(), isBreak);
-            if (found == text.cend())
+            const qsizetype at = firstBreak(text);
+            if (at < 0)
                 return Acceptable;
-            const auto at = found - text.cbegin();
             if (position > at) {
                 text.remove(at, position - at);
                 position = static_cast<int>(at);
             }
             // Whatever follows another break came from a text set whole, not typed.
-            text.truncate(std::find_if(text.cbegin(), text.cend(), isBreak) - text.cbegin());
+            if (const qsizetype next = firstBreak(text); next >= 0)
+                text.truncate(next);
             position = std::min(position, static_cast<int>(text.size()));
             return Acceptable;
+        }
+
+    private:
+        // Where the first line ends, or the first cell of a pasted row: a tab
+        // after something other than blanks parts the cells; one before is a blank.
+        static qsizetype firstBreak(const QString& text)
+        {
+            bool content = false;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                    return i;
+                if (c == u'\t' && content)
+                    return i;
+                content = content || (c != u' ' && c != u'\t');
+            }
+            return -1;
         }
     };
 

@@ -26,6 +26,40 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// The spaces that word processors and web pages put into numbers: no-break,
+// narrow no-break, thin and figure spaces.
+constexpr std::string_view unicodeSpaces[] = {"\u00A0", "\u202F", "\u2009", "\u2007"};
+
+// The length of the Unicode space that starts at text[at], or 0.
+std::size_t unicodeSpaceAt(std::string_view text, std::size_t at)
+{
+    for (const std::string_view space : unicodeSpaces)
+        if (text.substr(at, space.size()) == space)
+            return space.size();
+    return 0;
+}
+
+// The text without the blanks around it, plain or Unicode.
+std::string_view trimmed(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    for (bool more = true; more && begin < end;) {
+        const std::size_t blank = isBlank(text[begin]) ? 1 : unicodeSpaceAt(text, begin);
+        begin += blank;
+        more = blank > 0;
+    }
+    for (bool more = true; more && end > begin;) {
+        std::size_t blank = isBlank(text[end - 1]) ? 1 : 0;
+        for (const std::string_view space : unicodeSpaces)
+            if (!blank && end - begin >= space.size() && text.substr(end - space.size(), space.size()) == space)
+                blank = space.size();
+        end -= blank;
+        more = blank > 0;
+    }
+    return text.substr(begin, end - begin);
+}
+
 // The digits of other scripts as 0–9, for the users whose regional settings
 // write numbers in them; every other byte as it was. Null when there are none.
 std::optional<String> withLatinDigits(std::string_view text)
@@ -48,18 +82,20 @@ std::optional<String> withLatinDigits(std::string_view text)
 }
 
 // Rewrites a number in the user's notation into the C notation, or returns
-// false when the text is not one. With no `out` it only checks.
-bool toCNotation(std::string_view text, std::string_view separator, String* out)
+// false when the text is not one, with *fault at the first byte that makes it
+// none. With no `out` it only checks.
+bool toCNotation(std::string_view whole, std::string_view separator, String* out, std::size_t* fault = nullptr)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
+    const std::string_view text = trimmed(whole);
+    const std::size_t end = text.size();
+    const auto failed = [&](std::size_t at) {
+        if (fault)
+            *fault = static_cast<std::size_t>(text.data() - whole.data()) + at;
+        return false;
+    };
     if (out)
-        out->reserve(end - begin);
-    std::size_t i = begin;
+        out->reserve(end);
+    std::size_t i = 0;
     // Copies the characters from i on while they match, a run at a time: a
     // pasted number may run to megabytes.
     const auto take = [&](auto matches) {
@@ -88,16 +124,57 @@ bool toCNotation(std::string_view text, std::string_view separator, String* out)
         mantissaDigits += take(digit);
     }
     if (mantissaDigits == 0)
-        return false;
+        return failed(i);
     if (i < end && (text[i] == 'e' || text[i] == 'E')) {
         put('e');
         ++i;
         if (i < end && sign(text[i]))
             put(text[i++]);
         if (take(digit) == 0)
-            return false;
+            return failed(i);
     }
-    return i == end;
+    return i == end || failed(i);
+}
+
+// Whether the text's whole part is grouped by `mark` in thousands, as in
+// «1.000,5» or «1'000'000»: one to three digits, then each mark followed by
+// three. A single mark with three digits and nothing after («1.500») could be
+// a decimal point as well, and does not count.
+bool groupedBy(std::string_view text, char mark, std::string_view separator)
+{
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const auto digitsFrom = [&](std::size_t at) {
+        std::size_t run = at;
+        while (run < text.size() && isDigit(text[run]))
+            ++run;
+        return run - at;
+    };
+    const std::size_t lead = digitsFrom(i);
+    if (lead == 0 || lead > 3)
+        return false;
+    i += lead;
+    int marks = 0;
+    while (i < text.size() && text[i] == mark) {
+        if (digitsFrom(i + 1) != 3)
+            return false;
+        i += 4;
+        ++marks;
+    }
+    const bool more = i < text.size() && text.substr(i, separator.size()) == separator;
+    return marks >= 2 || (marks == 1 && more);
+}
+
+// «Текст» for a message, around the first byte that makes it no number when
+// that lies beyond what the quote of its start would show.
+String quotedAround(std::string_view text, std::size_t fault)
+{
+    constexpr std::size_t before = 10;
+    if (fault < 30)
+        return ShortQuoted(text);
+    std::size_t start = fault - before;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start; // never split a UTF-8 sequence
+    return "«…" + ShortQuoted(text.substr(start)).substr(String("«").size());
 }
 
 bool isNumber(std::string_view text, std::string_view separator)
@@ -135,7 +212,8 @@ String separatorName(std::string_view separator)
 // What users type for a number that is not one: each mistake is mended in turn
 // and named; if the mended text is a number, the message shows it as the
 // example, otherwise it stays plain.
-[[noreturn]] void notANumber(std::string_view text, std::string_view digits, std::string_view separator)
+[[noreturn]] void notANumber(std::string_view text, std::string_view digits, std::string_view separator,
+                             std::size_t fault)
 {
     String mended(digits);
     std::vector<String> hints;
@@ -162,19 +240,35 @@ String separatorName(std::string_view separator)
             replaceAll(minus, dash, "-");
         mend(std::move(minus), "минус набирается знаком «-»");
     }
-    const auto spaces = {"\u00A0", "\u202F", "\u2009", "\u2007"};
-    const auto blank = [](char c) { return isBlank(c); };
-    const auto first = std::find_if_not(mended.begin(), mended.end(), blank);
-    const auto last = std::find_if_not(mended.rbegin(), mended.rend(), blank).base();
-    if (containsAny(spaces) || (first < last && std::any_of(first, last, blank))) {
-        String joined = mended;
-        for (const char* space : spaces)
+    // The Russian layout where a Latin one was meant: the keys of the comma
+    // and the full stop type «б» and «ю».
+    if (containsAny({"б", "ю", "Б", "Ю"})) {
+        String latin = mended;
+        for (const char* key : {"б", "Б"})
+            replaceAll(latin, key, ",");
+        for (const char* key : {"ю", "Ю"})
+            replaceAll(latin, key, ".");
+        mend(std::move(latin), separator == "."
+                                   ? "похоже, включена русская раскладка: точка в ней — клавиша справа от «ю»"
+                                   : "похоже, включена русская раскладка: запятая в ней — Shift и клавиша справа от «ю»");
+    }
+    // Spaces inside go; tabs do not, as they part the cells of a pasted row
+    // and joining those would make a number the user never meant.
+    if (const std::string_view inner = trimmed(mended);
+        inner.find(' ') != std::string_view::npos || containsAny({"\u00A0", "\u202F", "\u2009", "\u2007"})) {
+        String joined(inner);
+        for (const std::string_view space : unicodeSpaces)
             replaceAll(joined, space, " ");
-        const auto from = std::find_if_not(joined.begin(), joined.end(), blank);
-        const auto to = std::find_if_not(joined.rbegin(), joined.rend(), blank).base();
-        if (from != joined.end()) // the blanks inside go, those around may stay
-            joined.erase(std::remove_if(from, to, blank), to);
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
         mend(std::move(joined), "пробелы внутри числа не нужны");
+    }
+    // Thousands grouped by a point, a comma or an apostrophe.
+    for (const char mark : {'.', ',', '\''}) {
+        if (separator != std::string_view(&mark, 1) && groupedBy(trimmed(mended), mark, separator)) {
+            String ungrouped(trimmed(mended));
+            ungrouped.erase(std::remove(ungrouped.begin(), ungrouped.end(), mark), ungrouped.end());
+            mend(std::move(ungrouped), "разряды числа разделять не нужно");
+        }
     }
     // A point or a comma where the regional settings want the other, or a
     // separator of their own such as the Arabic «٫».
@@ -186,12 +280,12 @@ String separatorName(std::string_view separator)
         mend(std::move(separated), "десятичный разделитель — " + separatorName(separator));
     }
 
-    String message = "Текст " + ShortQuoted(text) + " не является числом";
+    String message = "Текст " + quotedAround(text, fault) + " не является числом";
     if (!hints.empty() && isNumber(mended, separator)) {
         message += ": ";
         for (std::size_t i = 0; i < hints.size(); ++i)
             message += (i ? "; " : "") + hints[i];
-        message += ", например " + ShortQuoted(mended);
+        message += ", например " + ShortQuoted(trimmed(mended)); // an example has no stray blanks
     }
     throw EConvertError(message + ".");
 }
@@ -208,10 +302,12 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
     const std::optional<String> latin = withLatinDigits(Text);
     const std::string_view digits = latin ? std::string_view(*latin) : Text;
     String number;
-    if (!toCNotation(digits, Settings.DecimalSeparator, &number)) {
-        if (std::all_of(Text.begin(), Text.end(), isBlank))
+    std::size_t fault = 0;
+    if (!toCNotation(digits, Settings.DecimalSeparator, &number, &fault)) {
+        if (trimmed(Text).empty())
             throw EConvertError("Поле пусто: введите число.");
-        notANumber(Text, digits, Settings.DecimalSeparator);
+        // Where the digits were rewritten, their positions no longer match the text's.
+        notANumber(Text, digits, Settings.DecimalSeparator, latin ? 0 : fault);
     }
     bool overflow = false;
     const long double value = vcl::backend::ReadCNumber(number, &overflow);
