@@ -4,9 +4,10 @@
 
 #include "ui/Unit1.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -96,13 +97,7 @@ TEST_P(Presses, ShowBranchAndValue)
     EXPECT_EQ(Form1->Label6->GetText(), local(p.rez));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Presses, testing::ValuesIn(presses), [](const auto& row) {
-    std::string name = row.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Examples, Presses, testing::ValuesIn(presses), RowName());
 
 TEST_F(Compute, NoValueIsReplacedByTheNextValue)
 {

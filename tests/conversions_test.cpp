@@ -4,9 +4,10 @@
 #include "calc/Branching.h"
 #include "vcl/SysUtils.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -138,13 +139,7 @@ TEST_P(Mistakes, SayWhatToTypeInstead)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hints, Mistakes, testing::ValuesIn(mistakes), [](const auto& row) {
-    std::string name = row.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Hints, Mistakes, testing::ValuesIn(mistakes), RowName());
 
 TEST(StrToFloat, QuotesShowHiddenCharactersAndKeepTheSentenceDirection)
 {
