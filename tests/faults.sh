@@ -131,7 +131,13 @@ for descriptors in 6 8 9 10; do
     limit_fault -n "$descriptors" \
         "Слишком мало файловых дескрипторов: разрешено $descriptors, нужно не меньше 32 (ulimit -n)."
 done
-limit_fault -v 102400 "Не хватает памяти: программе разрешено 100 МиБ адресного пространства, нужно не меньше 192 МиБ (ulimit -v)."
+# AddressSanitizer reserves terabytes of address space for its shadow memory
+# before the program starts, so a build with it cannot run under ulimit -v.
+if ldd "$program" | grep -q libasan; then
+    echo "skipped: ulimit -v, under AddressSanitizer"
+else
+    limit_fault -v 102400 "Не хватает памяти: программе разрешено 100 МиБ адресного пространства, нужно не меньше 192 МиБ (ulimit -v)."
+fi
 (ulimit -Sn 10 && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
 pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
