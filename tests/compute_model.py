@@ -229,13 +229,27 @@ def shown(value):
     return f"{sign}{units // 10000}{SEPARATOR}{units % 10000:04d}"
 
 
+def in_field(field, message):
+    """The box's text: the message, naming the field whose text it refuses."""
+    if message.startswith("Поле пусто"):
+        return f"Поле «{field}»" + message[len("Поле"):]
+    for capital in ("Текст ", "Число "):
+        if message.startswith(capital):
+            return f"Поле «{field}»: " + capital.lower() + message[len(capital):]
+    return f"Поле «{field}»: " + message
+
+
 def show(phi_text, theta_text, previous):
     """previous: (label8, label6) before the press."""
-    try:
-        phi = parse(phi_text)
-        theta = parse(theta_text)
-    except ConversionError as error:
-        return previous[0], previous[1], str(error)
+    for field, text in (("f (φ)", phi_text), ("Q (θ)", theta_text)):
+        try:
+            value = parse(text)
+        except ConversionError as error:
+            return previous[0], previous[1], in_field(field, str(error))
+        if field == "f (φ)":
+            phi = value
+        else:
+            theta = value
     branch = branch_of(phi, theta)
     if branch == 0:
         return "0", "Нет значения!", None
@@ -255,8 +269,9 @@ if __name__ == "__main__":
         got = show(phi, theta, ("...", "..."))
         assert got == (branch, value, None), (phi, theta, got)
     assert show("0,28125", "0,052734375", ("1", "x")) == ("2", "Нет значения!", None)
-    assert show("1.5", "1", ("a", "b"))[2] == ("Текст «\u20681.5\u2069» не является числом: "
+    assert show("1.5", "1", ("a", "b"))[2] == ("Поле «f (φ)»: текст «\u20681.5\u2069» не является числом: "
                                                "десятичный разделитель — запятая, например «\u20681,5\u2069».")
-    assert show("1", " ", ("a", "b"))[2] == "Поле пусто: введите число."
-    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Число «\u20681E100\u2069» вне диапазона чисел одинарной точности.")
+    assert show("1", " ", ("a", "b"))[2] == "Поле «Q (θ)» пусто: введите число."
+    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Поле «f (φ)»: число «\u20681E100\u2069» вне диапазона "
+                                                       "чисел одинарной точности.")
     print("model: worked examples hold")

@@ -16,7 +16,8 @@ import pyatspi
 from gi.repository import Atspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_window import Window, application, bind_keysyms, focused, paste, run, text_of, wait_for  # noqa: E402
+from atspi_window import (Window, application, bind_keysyms, box_text, focused, paste, run, text_of,  # noqa: E402
+                          wait_for)
 
 # A query that hangs the program must fail the test, not stall it for 25 s.
 Atspi.set_timeout(2000, 2000)
@@ -117,6 +118,27 @@ paste("8")
 key("Tab", "Return")
 got = wait_for(lambda: window.labels() if window.labels()[0] == "0" else None, "the labels", 5)
 check("the window computes after the queries", got == ("0", "Нет значения!"), got)
+
+# A field whose text is no number: the box names it, and once the box is
+# closed the focus is back in that field, its text selected to be typed anew.
+key("Tab", "Tab")  # past «Выход» to the θ field
+wait_for(lambda: focused(window.edit1), "the θ field to have the focus")
+key("ctrl+a")
+paste("x")
+wait_for(lambda: text_of(window.edit1) == "x", "the θ field to hold x")
+key("Tab", "Tab")  # round to the φ field, then «Вычислить»
+wait_for(lambda: focused(window.compute), "«Вычислить» to have the focus")
+key("Return")
+box = wait_for(lambda: (window.error_boxes() or [None])[0], "the error box")
+said = box_text(box)
+check("the error box names the refused field", any(line.startswith("Поле «Q (θ)»: текст") for line in said), said)
+key("Return")
+wait_for(lambda: not window.error_boxes(), "the error box to close")
+back = wait_for(lambda: focused(window.edit1), "the θ field to have the focus back", 5, or_else="return")
+selection = window.edit1.queryText().getSelection(0) if back else None
+check("the focus is back in the θ field with its text selected", back and tuple(selection) == (0, 1), selection)
+key("Tab", "Tab")
+wait_for(lambda: focused(window.compute), "«Вычислить» to have the focus")
 
 # Return on «Выход» ends the program with 0.
 key("Tab")

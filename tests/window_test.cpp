@@ -248,14 +248,20 @@ private slots:
         QTest::addColumn<QString>("theta");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("branch"); // Label8 afterwards
-        QTest::newRow("letters in phi; theta not read") << "abc" << "xyz" << "Текст «abc» не является числом." << "1";
-        QTest::newRow("empty theta") << "1,3" << "" << "Поле пусто: введите число." << "1";
+        QTest::addColumn<bool>("thetaRefused"); // else phi's field
+        QTest::newRow("letters in phi; theta not read")
+            << "abc" << "xyz" << "Поле «f (φ)»: текст «abc» не является числом." << "1" << false;
+        QTest::newRow("empty theta") << "1,3" << "" << "Поле «Q (θ)» пусто: введите число." << "1" << true;
         QTest::newRow("point under a comma locale")
             << "1,3" << "1.5"
-            << "Текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»." << "1";
+            << "Поле «Q (θ)»: текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»."
+            << "1" << true;
         QTest::newRow("beyond single precision")
-            << "1E100" << "1" << "Число «1E100» вне диапазона чисел одинарной точности." << "1";
-        QTest::newRow("infinity is no number") << "inf" << "1" << "Текст «inf» не является числом." << "1";
+            << "1E100" << "1" << "Поле «f (φ)»: число «1E100» вне диапазона чисел одинарной точности." << "1" << false;
+        QTest::newRow("infinity is no number")
+            << "inf" << "1" << "Поле «f (φ)»: текст «inf» не является числом." << "1" << false;
+        QTest::newRow("the same text in both names the field read first")
+            << "x" << "x" << "Поле «f (φ)»: текст «x» не является числом." << "1" << false;
     }
 
     void errorsLeaveTheLabels()
@@ -266,6 +272,7 @@ private slots:
         QFETCH(QString, theta);
         QFETCH(QString, message);
         QFETCH(QString, branch);
+        QFETCH(bool, thetaRefused);
         clickCompute(); // the default texts: 1 and 2,9739
         QCOMPARE(Form1->Label6->GetText(), "2,9739");
 
@@ -280,6 +287,10 @@ private slots:
         QCOMPARE(QString::fromStdString(Form1->Label8->GetText()), branch);
         QCOMPARE(Form1->Label6->GetText(), "2,9739");
         QCOMPARE(editOf(Form1->Edit3)->text(), phi); // the fields stay as typed
+        // The refused field has the focus back, its text selected to be typed anew.
+        QLineEdit* refused = editOf(thetaRefused ? Form1->Edit1 : Form1->Edit3);
+        QCOMPARE(windowOf(Form1)->focusWidget(), refused); // the focus it has once active again
+        QCOMPARE(refused->selectedText(), refused->text());
 
         // The window works on.
         QVERIFY(windowOf(Form1)->isVisible());
@@ -299,7 +310,7 @@ private slots:
         clickCompute();
         QVERIFY(box.seen);
         QCOMPARE(withoutIsolates(box.text),
-                 "Текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
+                 "Поле «f (φ)»: текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
         QCOMPARE(Form1->Label6->GetText(), "...");
         type(Form1->Edit3, "6.5");
         clickCompute();

@@ -5,6 +5,8 @@
 #include "vcl/Jpeg.h"
 #include "vcl/StdCtrls.h"
 
+#include <utility>
+
 TApplication* Application = new TApplication;
 
 TApplication::TApplication()
@@ -75,16 +77,50 @@ void TApplication::Terminate()
         toolkit_->Quit();
 }
 
+namespace {
+
+// The first edit, in tab order, among the form's controls that holds the text.
+TEdit* fieldHolding(const TControl& form, const String& text)
+{
+    TEdit* found = nullptr;
+    for (TControl* control : form.Controls()) {
+        auto* edit = dynamic_cast<TEdit*>(control);
+        if (edit && edit->GetText() == text && (!found || edit->TabOrder() < found->TabOrder()))
+            found = edit;
+    }
+    return found;
+}
+
+// «Поле «f (φ)»: текст «abc» не является числом.»
+String inField(const String& field, const String& message)
+{
+    const String quoted = "Поле «" + field + "»";
+    if (message.starts_with("Поле пусто"))
+        return quoted + message.substr(String("Поле").size());
+    for (const auto& [capital, small] : {std::pair{"Текст ", "текст "}, std::pair{"Число ", "число "}})
+        if (message.starts_with(capital))
+            return quoted + ": " + small + message.substr(String(capital).size());
+    return quoted + ": " + message;
+}
+
+} // namespace
+
 void TApplication::ShowException(const Exception& E)
 {
     if (!toolkit_) {
         vcl::backend::ReportToTerminal(E.Message()); // no window can show it
         return;
     }
-    vcl::backend::FormPeer* owner = nullptr;
-    if (mainForm_ && mainForm_->Visible())
-        owner = &static_cast<vcl::backend::FormPeer&>(mainForm_->Peer());
-    toolkit_->ShowError(Title(), E.Message(), owner);
+    const bool shown = mainForm_ && mainForm_->Visible();
+    // A text that is no number: the box names its field, which then has the
+    // focus back with its text selected, for the user to type anew.
+    const auto* conversion = dynamic_cast<const EConvertError*>(&E);
+    TEdit* field = shown && conversion && conversion->Text() ? fieldHolding(*mainForm_, *conversion->Text()) : nullptr;
+    const String message = field && !field->AccessibleName().empty() ? inField(field->AccessibleName(), E.Message())
+                                                                      : E.Message();
+    toolkit_->ShowError(Title(), message, shown ? &static_cast<vcl::backend::FormPeer&>(mainForm_->Peer()) : nullptr);
+    if (field)
+        field->Peer().TakeFocus();
 }
 
 String TApplication::Title() const

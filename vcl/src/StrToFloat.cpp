@@ -287,7 +287,7 @@ String separatorName(std::string_view separator)
             message += (i ? "; " : "") + hints[i];
         message += ", например " + ShortQuoted(trimmed(mended)); // an example has no stray blanks
     }
-    throw EConvertError(message + ".");
+    throw EConvertError(message + ".", text);
 }
 
 } // namespace
@@ -305,14 +305,14 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
     std::size_t fault = 0;
     if (!toCNotation(digits, Settings.DecimalSeparator, &number, &fault)) {
         if (trimmed(Text).empty())
-            throw EConvertError("Поле пусто: введите число.");
+            throw EConvertError("Поле пусто: введите число.", Text);
         // Where the digits were rewritten, their positions no longer match the text's.
         notANumber(Text, digits, Settings.DecimalSeparator, latin ? 0 : fault);
     }
     bool overflow = false;
     const long double value = vcl::backend::ReadCNumber(number, &overflow);
     if (overflow)
-        throw EConvertError("Число " + ShortQuoted(Text) + " вне допустимого диапазона.");
+        throw EConvertError("Число " + ShortQuoted(Text) + " вне допустимого диапазона.", Text);
     return value; // an underflow reads as the nearest tiny value or zero
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The narrow string of the class library: UTF-8 text.
 using String = std::string;
@@ -23,6 +25,18 @@ private:
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
+    // Naming the text that is no number: the application object then names the
+    // field that holds it and gives it the focus back.
+    EConvertError(String Message, std::string_view Text)
+        : Exception(std::move(Message))
+        , text_(Text)
+    {
+    }
+
+    const std::optional<String>& Text() const { return text_; }
+
+private:
+    std::optional<String> text_;
 };
 
 // The parts of the user's regional settings that number conversions use.
