@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a cluster of blue high-rise buildings with lit
-yellow windows, as a 32 x 32 XPM of at most 16 colours with transparency, and
-the same picture as PNGs of 32, 64, 128 and 256 pixels, each pixel a square
-block, so the larger sizes stay sharp.
+yellow windows: as a 32 x 32 XPM of at most 16 colours with transparency for
+the window, the same pixels as the menu's 32-pixel PNG, and the same motif
+drawn smoothly as a scalable SVG, from which the 64, 128 and 256 pixel PNGs
+are rendered (with rsvg-convert, Debian's librsvg2-bin).
 
 Run from anywhere: python3 resources/make-icon.py
-(writes resources/branching.xpm and resources/icons/branching-SIZE.png)
+(writes resources/branching.xpm, resources/icons/branching.svg and
+resources/icons/branching-SIZE.png)
 """
 import struct
+import subprocess
 import zlib
 from pathlib import Path
 
@@ -65,6 +68,34 @@ def png(pixels, scale):
             + chunk(b"IEND", b""))
 
 
+def svg():
+    """The buildings of the pixel art on a 256 grid (8 units a pixel), with
+    rounded roofs' edges, a lit and a shaded face, and panes in rows."""
+    unit = 8
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">',
+             "<title>Ветвления</title>",
+             '<defs><linearGradient id="lit" x1="0" y1="0" x2="0" y2="1">'
+             '<stop offset="0" stop-color="#5A95EA"/><stop offset="1" stop-color="#2F6BD0"/></linearGradient>'
+             '<linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">'
+             '<stop offset="0" stop-color="#2A5DB8"/><stop offset="1" stop-color="#163F8C"/></linearGradient></defs>']
+    for left, width, top in BUILDINGS:
+        x, y, w, h = left * unit, top * unit, width * unit, (SIZE - top) * unit
+        split = (left + width * 2 // 3) * unit
+        parts.append(f'<rect x="{x + 3}" y="{y + 3}" width="{w - 6}" height="{h - 3}" rx="6" fill="url(#lit)" '
+                     f'stroke="{PALETTE["k"]}" stroke-width="6"/>')
+        parts.append(f'<rect x="{split}" y="{y + 6}" width="{x + w - 6 - split}" height="{h - 6}" fill="url(#shade)"/>')
+        parts.append(f'<rect x="{x + 6}" y="{y + 6}" width="{w - 12}" height="{unit}" fill="{PALETTE["l"]}"/>')
+        for row, wy in enumerate(range(top + 3, SIZE - 3, 3)):
+            for column, wx in enumerate(range(left + 2, left + width - 2, 3)):
+                lit = (row * 3 + column * 5 + left) % 4 != 0
+                colour = PALETTE["y"] if lit else PALETTE["g"]
+                pane = 2 * unit if wx + 1 < left + width - 1 else unit
+                parts.append(f'<rect x="{wx * unit + 1}" y="{wy * unit - 2}" width="{pane - 2}" height="{unit + 4}" '
+                             f'rx="2" fill="{colour}"/>')
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
 def main():
     pixels = draw()
     lines = ["/* XPM */", "static const char *branching[] = {",
@@ -74,9 +105,13 @@ def main():
     lines.append("};")
     here = Path(__file__).resolve().parent
     (here / "branching.xpm").write_text("\n".join(lines) + "\n", encoding="ascii")
-    (here / "icons").mkdir(exist_ok=True)
-    for scale in (1, 2, 4, 8):
-        (here / "icons" / f"branching-{SIZE * scale}.png").write_bytes(png(pixels, scale))
+    icons = here / "icons"
+    icons.mkdir(exist_ok=True)
+    (icons / f"branching-{SIZE}.png").write_bytes(png(pixels, 1))
+    (icons / "branching.svg").write_text(svg(), encoding="utf-8")
+    for size in (64, 128, 256):
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(icons / f"branching-{size}.png"),
+                        str(icons / "branching.svg")], check=True)
 
 
 if __name__ == "__main__":
