@@ -6,8 +6,8 @@ drawn smoothly as a scalable SVG, from which the 64, 128 and 256 pixel PNGs
 are rendered (with rsvg-convert, Debian's librsvg2-bin).
 
 Run from anywhere: python3 resources/make-icon.py
-(writes resources/branching.xpm, resources/icons/branching.svg and
-resources/icons/branching-SIZE.png)
+(writes resources/branching.xpm, resources/branching-64.xpm,
+resources/icons/branching.svg and resources/icons/branching-SIZE.png)
 """
 import struct
 import subprocess
@@ -96,6 +96,63 @@ def svg():
     return "\n".join(parts) + "\n"
 
 
+def read_png(path):
+    """The RGBA rows of an 8-bit RGBA PNG such as rsvg-convert writes."""
+    data = Path(path).read_bytes()
+    at, idat, width, height = 8, b"", 0, 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 6), "8-bit RGBA expected"
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytes(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up, corner = previous[i], previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, rows
+
+
+def large_xpm(png_path, name):
+    """A rendering as XPM, which Qt reads without its image plugins: colours to
+    four bits a channel, pixels under half opaque transparent."""
+    width, rows = read_png(png_path)
+    keys, pixels = {"None": "  "}, []
+    alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    for row in rows:
+        line = ""
+        for x in range(width):
+            r, g, b, a = row[x * 4:x * 4 + 4]
+            colour = "None" if a < 128 else "#%02X%02X%02X" % tuple(round(c / 17) * 17 for c in (r, g, b))
+            if colour not in keys:
+                n = len(keys) - 1
+                keys[colour] = alphabet[n // len(alphabet)] + alphabet[n % len(alphabet)]
+            line += keys[colour]
+        pixels.append(line)
+    lines = ["/* XPM */", f"static const char *{name}[] = {{", f'"{width} {len(rows)} {len(keys)} 2",']
+    lines += [f'"{key} c {colour}",' for colour, key in keys.items()]
+    lines += [f'"{line}"' + ("," if y < len(pixels) - 1 else "") for y, line in enumerate(pixels)]
+    lines.append("};")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     pixels = draw()
     lines = ["/* XPM */", "static const char *branching[] = {",
@@ -112,6 +169,8 @@ def main():
     for size in (64, 128, 256):
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(icons / f"branching-{size}.png"),
                         str(icons / "branching.svg")], check=True)
+    # The window's icon on a screen scaled by 1.5 or more.
+    (here / "branching-64.xpm").write_text(large_xpm(icons / "branching-64.png", "branching_64"), encoding="ascii")
 
 
 if __name__ == "__main__":

@@ -63,6 +63,13 @@ private slots:
         QCOMPARE(window.size(), (QSizeF(widgetOf(Form1)->size()) * scale).toSize());
     }
 
+    void theIconHasALargerRendering()
+    {
+        const QList<QSize> sizes = widgetOf(Form1)->windowIcon().availableSizes();
+        QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(64, 64)),
+                 qPrintable(QString("%1 sizes").arg(sizes.size())));
+    }
+
     void pictureIsDrawnFromItsFullResolution()
     {
         const qreal scale = widgetOf(Form1)->devicePixelRatioF();

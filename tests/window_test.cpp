@@ -174,7 +174,8 @@ private slots:
             QVERIFY(qAbs(window->frameGeometry().center().x() - desktop.center().x()) <= 1);
             QVERIFY(qAbs(window->frameGeometry().center().y() - desktop.center().y()) <= 1);
         }
-        QVERIFY(!window->windowIcon().isNull());
+        // At scale 1 the window's own 32-pixel icon alone: nothing larger is decoded.
+        QCOMPARE(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
 
         // The φ field has the focus with its whole text selected.
         QTRY_COMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit3));

@@ -11,6 +11,7 @@ object Form1: TForm1
   Font.Name = 'MS Sans Serif'
   Font.Style = []
   Icon.Data = {@branching.xpm}
+  Icon.Large = {@branching-64.xpm}
   Position = poDesktopCenter
   PixelsPerInch = 96
   TextHeight = 13

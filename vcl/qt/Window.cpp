@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QWindow>
@@ -131,12 +133,18 @@ public:
 
     // Read by Qt's XPM reader from the lines: given the bytes, Qt's image
     // reader would first load and ask each image-format plugin whether it knows them.
-    void SetIcon(const std::vector<String>& xpm) override
+    void SetIcon(const std::vector<String>& xpm) override { window_->setWindowIcon(QIcon(pixmapOf(xpm))); }
+
+    // Only where the screen is scaled: a title bar and a task bar at 1.5 or 2
+    // would blur the 32-pixel icon; at 1 the larger one would be decoded for nothing.
+    void AddLargeIcon(const std::vector<String>& xpm) override
     {
-        std::vector<const char*> lines;
-        for (const String& line : xpm)
-            lines.push_back(line.c_str());
-        window_->setWindowIcon(QIcon(QPixmap::fromImage(QImage(lines.data()))));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || screen->devicePixelRatio() < 1.5)
+            return;
+        QIcon icon = window_->windowIcon();
+        icon.addPixmap(pixmapOf(xpm));
+        window_->setWindowIcon(icon);
     }
 
     void SetExtent(int width, int height) override { client_->setMinimumSize(width, height); }
@@ -154,6 +162,14 @@ public:
     int ClientHeight() const override { return window_->height(); }
 
 private:
+    static QPixmap pixmapOf(const std::vector<String>& xpm)
+    {
+        std::vector<const char*> lines;
+        for (const String& line : xpm)
+            lines.push_back(line.c_str());
+        return QPixmap::fromImage(QImage(lines.data()));
+    }
+
     Window* window_;
 };
 

@@ -74,6 +74,9 @@ public:
     virtual void SetColor(TColor color) = 0;
     // The lines of an XPM image, checked for size and count.
     virtual void SetIcon(const std::vector<String>& xpm) = 0;
+    // A larger rendering of the icon, for a screen scaled by 1.5 or more;
+    // ignored on others.
+    virtual void AddLargeIcon(const std::vector<String>& xpm) = 0;
     virtual void SetExtent(int width, int height) = 0;
     virtual void SetTabOrder(const std::vector<Peer*>& chain) = 0;
     virtual void Close() = 0;

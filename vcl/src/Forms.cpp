@@ -133,11 +133,14 @@ bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value, 
         // The design resolution: the toolkit scales logical pixels to the screen itself.
         if (Value.AsInteger() <= 0)
             throw EReadError("ожидается положительное число");
-    } else if (Name == "Icon.Data") {
+    } else if (Name == "Icon.Data" || Name == "Icon.Large") {
         const std::optional<std::vector<String>> icon = vcl::XpmLines(Value.AsBinary());
         if (!icon)
             throw EReadError("данные значка не читаются");
-        window().SetIcon(*icon);
+        if (Name == "Icon.Data")
+            window().SetIcon(*icon);
+        else
+            window().AddLargeIcon(*icon);
     } else {
         return TControl::ReadProperty(Name, Value, Methods);
     }
