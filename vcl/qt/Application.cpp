@@ -38,13 +38,11 @@ class Toolkit final : public backend::Toolkit {
 public:
     explicit Toolkit(std::function<void()> endSession)
     {
-        const bool ownApplication = !QCoreApplication::instance();
-        {
+        // The helpers only speed up an application object of our own making.
+        if (!QCoreApplication::instance()) {
             StartUpHelpers helpers;
-            if (ownApplication) {
-                application_ = std::make_unique<QApplication>(argc_, argv_);
-                helpers.ApplicationMade();
-            }
+            application_ = std::make_unique<QApplication>(argc_, argv_);
+            helpers.ApplicationMade();
         }
         display_.Started();
         QApplication::setQuitOnLastWindowClosed(false);
@@ -78,8 +76,7 @@ public:
             backend::ReportToTerminal(message); // no window can show it
             return;
         }
-        QWidget* parent = owner ? dynamic_cast<WidgetHolder&>(*owner).widget() : nullptr;
-        QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok, widgetOf(owner));
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }

@@ -194,7 +194,7 @@ public:
 
     void SetBuddy(backend::Peer* control) override
     {
-        label()->setBuddy(control ? dynamic_cast<WidgetHolder&>(*control).widget() : nullptr);
+        label()->setBuddy(widgetOf(control));
     }
 
     void Announce() override { announcer().Changed(label()); }

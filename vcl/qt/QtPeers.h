@@ -47,6 +47,9 @@ protected:
 // The client area of owner's widget, or null for none.
 QWidget* clientOf(backend::Peer* owner);
 
+// The widget behind a peer, or null for none.
+QWidget* widgetOf(backend::Peer* peer);
+
 // The widget behind a control.
 QWidget* WidgetOf(const TControl& control);
 

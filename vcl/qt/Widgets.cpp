@@ -83,6 +83,12 @@ QWidget* clientOf(backend::Peer* owner)
     return holder ? holder->client() : nullptr;
 }
 
+QWidget* widgetOf(backend::Peer* peer)
+{
+    auto* holder = dynamic_cast<WidgetHolder*>(peer);
+    return holder ? holder->widget() : nullptr;
+}
+
 QWidget* WidgetOf(const TControl& control)
 {
     return dynamic_cast<const WidgetHolder&>(control.Peer()).widget();

@@ -151,7 +151,6 @@ public:
 
     void SetTabOrder(const std::vector<backend::Peer*>& chain) override
     {
-        const auto widgetOf = [](backend::Peer* peer) { return dynamic_cast<WidgetHolder&>(*peer).widget(); };
         for (std::size_t i = 1; i < chain.size(); ++i)
             QWidget::setTabOrder(widgetOf(chain[i - 1]), widgetOf(chain[i]));
     }

@@ -4,6 +4,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -255,7 +256,9 @@ String separatorName(std::string_view separator)
     // Spaces inside go; tabs do not, as they part the cells of a pasted row
     // and joining those would make a number the user never meant.
     if (const std::string_view inner = trimmed(mended);
-        inner.find(' ') != std::string_view::npos || containsAny({"\u00A0", "\u202F", "\u2009", "\u2007"})) {
+        inner.find(' ') != std::string_view::npos ||
+        std::any_of(std::begin(unicodeSpaces), std::end(unicodeSpaces),
+                    [&](std::string_view space) { return inner.find(space) != std::string_view::npos; })) {
         String joined(inner);
         for (const std::string_view space : unicodeSpaces)
             replaceAll(joined, space, " ");
