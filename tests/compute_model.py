@@ -4,6 +4,7 @@ field texts: exact rational arithmetic, rounded where the program rounds.
     show(phi_text, theta_text, previous) -> (label8, label6, error_message or None)
 """
 import math
+import re
 import sys
 import unicodedata
 from fractions import Fraction
@@ -84,56 +85,93 @@ class ConversionError(Exception):
 
 
 class NotANumber(ConversionError):
-    pass
+    def __init__(self, fault=0):
+        super().__init__()
+        self.fault = fault  # the UTF-8 byte at which the text stops being a number
 
 
 DASHES = "\u2212\u2010\u2011\u2012\u2013\u2014\ufe63\uff0d"
-SPACES = "\u00a0\u202f\u2009\u2007"
+SPACES = "\u00a0\u202f\u2009\u2007"  # no-break, narrow no-break, thin, figure
+BLANKS = " \t" + SPACES  # what the ends of a field may hold
+
+
+def latin_digits(text):
+    """Digits of any script as 0–9."""
+    return "".join(str(unicodedata.decimal(c)) if ord(c) >= 0x80 and unicodedata.category(c) == "Nd" else c
+                   for c in text)
+
+
+def utf8_length(text):
+    return len(text.encode("utf-8", "surrogatepass"))
+
+
+def quoted_around(text, fault):
+    """«…» around the first character that makes the text no number (fault
+    counts UTF-8 bytes), where the start's quote would not show it."""
+    if fault < 30:
+        return quoted(text)
+    data = text.encode("utf-8", "surrogatepass")
+    start = fault - 10
+    while start > 0 and (data[start] & 0xC0) == 0x80:
+        start -= 1
+    return "«…" + quoted(data[start:].decode("utf-8", "surrogatepass"))[1:]
 
 
 def parse(text):
     """The field's number as the program uses it; a text that is no number is
     reported with what to type instead, where a mended text would be one."""
-    if text.strip(" \t") == "":
-        raise ConversionError("Поле пусто: введите число.")
+    digits = latin_digits(text)
     try:
-        return parse_number(text)
-    except NotANumber:
-        pass
-    mended, hints = text, []
-    for mend, hint in (
-            (lambda t: t.replace("\r", "\n").split("\n")[0], "число набирается в одной строке"),
-            (lambda t: "".join("-" if c in DASHES else c for c in t), "минус набирается знаком «-»"),
-            (squeeze_spaces, "пробелы внутри числа не нужны"),
-            (other_separator, "десятичный разделитель — " + {",": "запятая", ".": "точка"}[SEPARATOR])):
-        next_text = mend(mended)
+        return parse_number(digits, text)
+    except NotANumber as error:
+        if text.strip(BLANKS) == "":
+            raise ConversionError("Поле пусто: введите число.")
+        # Where digits were rewritten, positions in them are not the text's.
+        fault = error.fault if digits == text else 0
+
+    mended, hints = digits, []
+
+    def mend(next_text, hint):
+        nonlocal mended
         if next_text != mended:
             mended = next_text
             hints.append(hint)
-    message = "Текст " + quoted(text) + " не является числом"
+
+    mend(mended.replace("\r", "\n").split("\n")[0], "Наберите число в одну строку")
+    mend("".join("-" if c in DASHES else c for c in mended), "Минус наберите знаком «-»")
+    if any(c in mended for c in "бюБЮ"):
+        mend(mended.translate(str.maketrans("бБюЮ", ",,..")),
+             "Похоже, включена русская раскладка; точку наберите в ней клавишей справа от «ю»" if SEPARATOR == "."
+             else "Похоже, включена русская раскладка; запятую наберите в ней клавишей справа от «ю» с Shift")
+    inner = mended.strip(BLANKS)
+    if any(c in inner for c in " " + SPACES):
+        mend("".join(c for c in inner if c not in " " + SPACES), "Уберите пробелы")
+    for mark in ".,'":
+        if mark != SEPARATOR and grouped_by(mended.strip(BLANKS), mark):
+            mend(mended.strip(BLANKS).replace(mark, ""), "Не разделяйте разряды")
+    if not is_number(mended):
+        mend(mended.replace("." if SEPARATOR == "," else ",", SEPARATOR),
+             "Дробную часть отделите " + {",": "запятой", ".": "точкой"}[SEPARATOR])
+    message = "Значение " + quoted_around(text, fault) + " — не число."
     if hints and is_number(mended):
-        message += ": " + "; ".join(hints) + ", например " + quoted(mended)
-    raise ConversionError(message + ".")
+        message += "".join(" " + hint + "." for hint in hints[:-1])
+        message += " " + hints[-1] + ": " + quoted(mended.strip(BLANKS)) + "."
+    raise ConversionError(message)
 
 
-def squeeze_spaces(text):
-    text = "".join(" " if c in SPACES else c for c in text)
-    inner = text.strip(" \t")
-    if not inner:
-        return text
-    start = len(text) - len(text.lstrip(" \t"))
-    return text[:start] + inner.replace(" ", "").replace("\t", "") + text[start + len(inner):]
-
-
-def other_separator(text):
-    if is_number(text):
-        return text
-    return text.replace("." if SEPARATOR == "," else ",", SEPARATOR)
+def grouped_by(text, mark):
+    """Thousands grouped by mark: one to three digits, then each mark followed
+    by three; a single mark counts only with a fraction after it."""
+    match = re.fullmatch(r"[+-]?[0-9]{1,3}((?:" + re.escape(mark) + r"[0-9]{3})+)(?![0-9]|" + re.escape(mark) + r")(.*)", text, re.S)
+    if not match:
+        return False
+    marks = len(match.group(1)) // 4
+    return marks >= 2 or match.group(2).startswith(SEPARATOR)
 
 
 def is_number(text):
     try:
-        parse_number(text)
+        parse_number(text, text)
     except NotANumber:
         return False
     except ConversionError:
@@ -141,10 +179,15 @@ def is_number(text):
     return True
 
 
-def parse_number(text):
+def parse_number(text, shown):
     """The field's number as the program uses it: read in extended precision,
-    then narrowed to single precision."""
-    body = text.strip(" \t")
+    then narrowed to single precision. shown: the text as the user typed it."""
+    body = text.strip(BLANKS)
+    offset = utf8_length(text[:len(text) - len(text.lstrip(BLANKS))])
+
+    def fault(at):
+        return NotANumber(offset + utf8_length(body[:at]))
+
     i = 0
     sign = 1
     if i < len(body) and body[i] in "+-":
@@ -164,7 +207,7 @@ def parse_number(text):
     digits = whole + fraction
     exponent = 0
     if not digits:
-        raise NotANumber()
+        raise fault(i)
     if i < len(body) and body[i] in "eE":
         i += 1
         exponent_sign = 1
@@ -175,25 +218,22 @@ def parse_number(text):
         while i < len(body) and body[i] in "0123456789":
             i += 1
         if start == i:
-            raise NotANumber()
+            raise fault(i)
         exponent = exponent_sign * int(body[start:i])
     if i != len(body):
-        raise NotANumber()
+        raise fault(i)
+    too_large = ConversionError("Число " + quoted(shown) + " слишком велико по модулю.")
     exponent -= len(fraction)
     if exponent > 6000 and int(digits) != 0:
-        raise ConversionError("Число " + quoted(text) + " вне допустимого диапазона.")
+        raise too_large
     if exponent < -6000 - len(digits):
         value = Fraction(0)  # far below the smallest extended value
     else:
         value = sign * Fraction(int(digits)) * Fraction(10) ** exponent
     try:
-        value = extended(value)
+        return single(extended(value))
     except Inf:
-        raise ConversionError("Число " + quoted(text) + " вне допустимого диапазона.")
-    try:
-        return single(value)
-    except Inf:
-        raise ConversionError("Число " + quoted(text) + " вне диапазона чисел одинарной точности.")
+        raise too_large
 
 
 def branch_of(phi, theta):
@@ -233,30 +273,37 @@ def in_field(field, message):
     """The box's text: the message, naming the field whose text it refuses."""
     if message.startswith("Поле пусто"):
         return f"Поле «{field}»" + message[len("Поле"):]
-    for capital in ("Текст ", "Число "):
+    for capital in ("Значение ", "Число "):
         if message.startswith(capital):
             return f"Поле «{field}»: " + capital.lower() + message[len(capital):]
     return f"Поле «{field}»: " + message
 
 
-def show(phi_text, theta_text, previous):
-    """previous: (label8, label6) before the press."""
+def press(phi_text, theta_text, previous):
+    """previous: (label8, label6) before the press. Gives the labels after it,
+    and the field refused and the error's message, or None for both."""
     for field, text in (("f (φ)", phi_text), ("Q (θ)", theta_text)):
         try:
             value = parse(text)
         except ConversionError as error:
-            return previous[0], previous[1], in_field(field, str(error))
+            return previous[0], previous[1], field, str(error)
         if field == "f (φ)":
             phi = value
         else:
             theta = value
     branch = branch_of(phi, theta)
     if branch == 0:
-        return "0", "Нет значения!", None
+        return "0", "Нет значения!", None, None
     rez = rez_of(branch, phi, theta)
     if rez is None:  # the logarithm of zero
-        return str(branch), "Нет значения!", None
-    return str(branch), shown(rez), None
+        return str(branch), "Нет значения!", None, None
+    return str(branch), shown(rez), None, None
+
+
+def show(phi_text, theta_text, previous):
+    """What the window shows after a press: both labels and the box's text, or None."""
+    label8, label6, field, message = press(phi_text, theta_text, previous)
+    return label8, label6, in_field(field, message) if message else None
 
 
 if __name__ == "__main__":
@@ -269,9 +316,9 @@ if __name__ == "__main__":
         got = show(phi, theta, ("...", "..."))
         assert got == (branch, value, None), (phi, theta, got)
     assert show("0,28125", "0,052734375", ("1", "x")) == ("2", "Нет значения!", None)
-    assert show("1.5", "1", ("a", "b"))[2] == ("Поле «f (φ)»: текст «\u20681.5\u2069» не является числом: "
-                                               "десятичный разделитель — запятая, например «\u20681,5\u2069».")
+    assert show("1.5", "1", ("a", "b"))[2] == ("Поле «f (φ)»: значение «\u20681.5\u2069» — не число. "
+                                               "Дробную часть отделите запятой: «\u20681,5\u2069».")
     assert show("1", " ", ("a", "b"))[2] == "Поле «Q (θ)» пусто: введите число."
-    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Поле «f (φ)»: число «\u20681E100\u2069» вне диапазона "
-                                                       "чисел одинарной точности.")
+    assert show("1E100", "1", ("a", "b")) == ("a", "b", "Поле «f (φ)»: число «\u20681E100\u2069» слишком велико "
+                                                       "по модулю.")
     print("model: worked examples hold")

@@ -131,7 +131,7 @@ wait_for(lambda: focused(window.compute), "«Вычислить» to have the fo
 key("Return")
 box = wait_for(lambda: (window.error_boxes() or [None])[0], "the error box")
 said = box_text(box)
-check("the error box names the refused field", any(line.startswith("Поле «Q (θ)»: текст") for line in said), said)
+check("the error box names the refused field", any(line.startswith("Поле «Q (θ)»: значение") for line in said), said)
 key("Return")
 wait_for(lambda: not window.error_boxes(), "the error box to close")
 back = wait_for(lambda: focused(window.edit1), "the θ field to have the focus back", 5, or_else="return")

@@ -251,18 +251,18 @@ private slots:
         QTest::addColumn<QString>("branch"); // Label8 afterwards
         QTest::addColumn<bool>("thetaRefused"); // else phi's field
         QTest::newRow("letters in phi; theta not read")
-            << "abc" << "xyz" << "Поле «f (φ)»: текст «abc» не является числом." << "1" << false;
+            << "abc" << "xyz" << "Поле «f (φ)»: значение «abc» — не число." << "1" << false;
         QTest::newRow("empty theta") << "1,3" << "" << "Поле «Q (θ)» пусто: введите число." << "1" << true;
         QTest::newRow("point under a comma locale")
             << "1,3" << "1.5"
-            << "Поле «Q (θ)»: текст «1.5» не является числом: десятичный разделитель — запятая, например «1,5»."
+            << "Поле «Q (θ)»: значение «1.5» — не число. Дробную часть отделите запятой: «1,5»."
             << "1" << true;
         QTest::newRow("beyond single precision")
-            << "1E100" << "1" << "Поле «f (φ)»: число «1E100» вне диапазона чисел одинарной точности." << "1" << false;
+            << "1E100" << "1" << "Поле «f (φ)»: число «1E100» слишком велико по модулю." << "1" << false;
         QTest::newRow("infinity is no number")
-            << "inf" << "1" << "Поле «f (φ)»: текст «inf» не является числом." << "1" << false;
+            << "inf" << "1" << "Поле «f (φ)»: значение «inf» — не число." << "1" << false;
         QTest::newRow("the same text in both names the field read first")
-            << "x" << "x" << "Поле «f (φ)»: текст «x» не является числом." << "1" << false;
+            << "x" << "x" << "Поле «f (φ)»: значение «x» — не число." << "1" << false;
     }
 
     void errorsLeaveTheLabels()
@@ -311,7 +311,7 @@ private slots:
         clickCompute();
         QVERIFY(box.seen);
         QCOMPARE(withoutIsolates(box.text),
-                 "Поле «f (φ)»: текст «1,3» не является числом: десятичный разделитель — точка, например «1.3».");
+                 "Поле «f (φ)»: значение «1,3» — не число. Дробную часть отделите точкой: «1.3».");
         QCOMPARE(Form1->Label6->GetText(), "...");
         type(Form1->Edit3, "6.5");
         clickCompute();

@@ -91,13 +91,13 @@ TEdit* fieldHolding(const TControl& form, const String& text)
     return found;
 }
 
-// «Поле «f (φ)»: текст «abc» не является числом.»
+// «Поле «f (φ)»: значение «abc» — не число.»
 String inField(const String& field, const String& message)
 {
     const String quoted = "Поле «" + field + "»";
     if (message.starts_with("Поле пусто"))
         return quoted + message.substr(String("Поле").size());
-    for (const auto& [capital, small] : {std::pair{"Текст ", "текст "}, std::pair{"Число ", "число "}})
+    for (const auto& [capital, small] : {std::pair{"Значение ", "значение "}, std::pair{"Число ", "число "}})
         if (message.starts_with(capital))
             return quoted + ": " + small + message.substr(String(capital).size());
     return quoted + ": " + message;

@@ -204,10 +204,10 @@ void replaceAll(String& text, std::string_view what, std::string_view with)
 String separatorName(std::string_view separator)
 {
     if (separator == ",")
-        return "запятая";
+        return "запятой";
     if (separator == ".")
-        return "точка";
-    return "«" + String(separator) + "»";
+        return "точкой";
+    return "знаком «" + String(separator) + "»";
 }
 
 // What users type for a number that is not one: each mistake is mended in turn
@@ -229,7 +229,7 @@ String separatorName(std::string_view separator)
     // in the set by a call of its own: too slow for a text of megabytes.
     const auto lineBreak = std::find_if(mended.begin(), mended.end(), [](char c) { return c == '\r' || c == '\n'; });
     if (lineBreak != mended.end())
-        mend(String(mended.begin(), lineBreak), "число набирается в одной строке");
+        mend(String(mended.begin(), lineBreak), "Наберите число в одну строку");
     // Each mending copies the text only if it finds something to mend.
     const auto containsAny = [&](std::initializer_list<const char*> any) {
         return std::any_of(any.begin(), any.end(), [&](const char* what) { return mended.find(what) != String::npos; });
@@ -239,7 +239,7 @@ String separatorName(std::string_view separator)
         String minus = mended;
         for (const char* dash : dashes)
             replaceAll(minus, dash, "-");
-        mend(std::move(minus), "минус набирается знаком «-»");
+        mend(std::move(minus), "Минус наберите знаком «-»");
     }
     // The Russian layout where a Latin one was meant: the keys of the comma
     // and the full stop type «б» and «ю».
@@ -250,8 +250,9 @@ String separatorName(std::string_view separator)
         for (const char* key : {"ю", "Ю"})
             replaceAll(latin, key, ".");
         mend(std::move(latin), separator == "."
-                                   ? "похоже, включена русская раскладка: точка в ней — клавиша справа от «ю»"
-                                   : "похоже, включена русская раскладка: запятая в ней — Shift и клавиша справа от «ю»");
+                                   ? "Похоже, включена русская раскладка; точку наберите в ней клавишей справа от «ю»"
+                                   : "Похоже, включена русская раскладка; запятую наберите в ней клавишей справа "
+                                     "от «ю» с Shift");
     }
     // Spaces inside go; tabs do not, as they part the cells of a pasted row
     // and joining those would make a number the user never meant.
@@ -263,14 +264,14 @@ String separatorName(std::string_view separator)
         for (const std::string_view space : unicodeSpaces)
             replaceAll(joined, space, " ");
         joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
-        mend(std::move(joined), "пробелы внутри числа не нужны");
+        mend(std::move(joined), "Уберите пробелы");
     }
     // Thousands grouped by a point, a comma or an apostrophe.
     for (const char mark : {'.', ',', '\''}) {
         if (separator != std::string_view(&mark, 1) && groupedBy(trimmed(mended), mark, separator)) {
             String ungrouped(trimmed(mended));
             ungrouped.erase(std::remove(ungrouped.begin(), ungrouped.end(), mark), ungrouped.end());
-            mend(std::move(ungrouped), "разряды числа разделять не нужно");
+            mend(std::move(ungrouped), "Не разделяйте разряды");
         }
     }
     // A point or a comma where the regional settings want the other, or a
@@ -280,17 +281,17 @@ String separatorName(std::string_view separator)
         for (const std::string_view other : {",", "."})
             if (other != separator)
                 replaceAll(separated, other, separator);
-        mend(std::move(separated), "десятичный разделитель — " + separatorName(separator));
+        mend(std::move(separated), "Дробную часть отделите " + separatorName(separator));
     }
 
-    String message = "Текст " + quotedAround(text, fault) + " не является числом";
+    // «Значение «1 000.5» — не число. Уберите пробелы. Дробную часть отделите запятой: «1000,5».»
+    String message = "Значение " + quotedAround(text, fault) + " — не число.";
     if (!hints.empty() && isNumber(mended, separator)) {
-        message += ": ";
-        for (std::size_t i = 0; i < hints.size(); ++i)
-            message += (i ? "; " : "") + hints[i];
-        message += ", например " + ShortQuoted(trimmed(mended)); // an example has no stray blanks
+        for (std::size_t i = 0; i + 1 < hints.size(); ++i)
+            message += " " + hints[i] + ".";
+        message += " " + hints.back() + ": " + ShortQuoted(trimmed(mended)) + "."; // an example has no stray blanks
     }
-    throw EConvertError(message + ".", text);
+    throw EConvertError(message, text);
 }
 
 } // namespace
@@ -315,7 +316,7 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
     bool overflow = false;
     const long double value = vcl::backend::ReadCNumber(number, &overflow);
     if (overflow)
-        throw EConvertError("Число " + ShortQuoted(Text) + " вне допустимого диапазона.", Text);
+        throw EConvertError("Число " + ShortQuoted(Text) + " слишком велико по модулю.", Text);
     return value; // an underflow reads as the nearest tiny value or zero
 }
 
