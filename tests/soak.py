@@ -56,7 +56,8 @@ def pair():
         value = compute_model.parse(theta) * (5 if factor == "5" else compute_model.Fraction(15, 2))
         return decimal_text(value * rng.choice([1, -1])), theta
     if kind < 16:
-        return rng.choice(["abc", "1,3x", "e5", "1.5", "", " ", "1,,3", "inf", "nan"]), number_text()
+        return rng.choice(["abc", "1,3x", "e5", "1.5", "", " ", "1,,3", "inf", "nan", "2б5",
+                           "1.000,5", "1 000", "\u22122", "1,5\u00a0"]), number_text()
     if kind < 17:
         return number_text(), rng.choice(["", "1.5", "x", "--1"])
     if kind < 18:  # very long pastes
