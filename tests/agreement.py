@@ -2,8 +2,8 @@
 each compared with the model; or, with --texts, only the pairs written out
 for comparing two builds.
 
-    agreement.py PRESSES COUNT SEED     the program against the model
-    agreement.py --texts COUNT SEED     the pairs, one per line, for PRESSES
+    agreement.py COUNT SEED PRESSES...   the program (a command) against the model
+    agreement.py --texts COUNT SEED      the pairs, one per line, for PRESSES
 
 Half the pairs are random texts, numbers and mistakes alike; the other half
 sit next to a rounding boundary: both bounds of the branches, the midpoints
@@ -166,17 +166,17 @@ def main():
         for _ in range(count):
             print(hex_pair(*texts.pair()))
         return 0
-    program, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    count, seed, program = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
     # The separator is the program's to tell: it reads the regional settings itself.
-    separator = subprocess.run([program], input="", capture_output=True, text=True, check=True).stdout.split("\n")[0]
+    separator = subprocess.run(program, input="", capture_output=True, text=True, check=True).stdout.split("\n")[0]
     compute_model.SEPARATOR = separator
     texts = Texts(random.Random(seed), separator)
     pairs = [texts.pair() for _ in range(count)]
-    result = subprocess.run([program], input="".join(hex_pair(*p) + "\n" for p in pairs), capture_output=True,
+    result = subprocess.run(program, input="".join(hex_pair(*p) + "\n" for p in pairs), capture_output=True,
                             text=True, check=False)
     if result.returncode != 0:
         print(result.stderr, file=sys.stderr)
-        print(f"FAILED: {program} ended with {result.returncode}")
+        print(f"FAILED: {' '.join(program)} ended with {result.returncode}")
         return 1
     lines = result.stdout.split("\n")[1:-1]
     if len(lines) != count:

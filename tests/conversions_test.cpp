@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,76 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
     EXPECT_EQ(StrToFloat("\u0661\u066B\u0663", arabic), StrToFloat("1.3", point)); // ١٫٣
     EXPECT_EQ(StrToFloat("-\u06F1\u066B\u06F5", arabic), -1.5L);                 // Persian -۱٫۵
     EXPECT_EQ(StrToFloat("\u0967,\u096B", comma), 1.5L);                          // Devanagari १,५
+}
+
+// The exact decimal expansion of mantissa · 2^exponent, the mantissa in
+// decimal digits, with a comma.
+std::string exactDecimal(const std::string& mantissa, int exponent)
+{
+    // In base 10^9, least significant first: mantissa · 2^exponent, or
+    // mantissa · 5^-exponent to be read with -exponent decimals.
+    std::vector<unsigned long long> limbs;
+    for (std::size_t end = mantissa.size(); end > 0; end = end > 9 ? end - 9 : 0)
+        limbs.push_back(std::stoull(mantissa.substr(end > 9 ? end - 9 : 0, end > 9 ? 9 : end)));
+    const unsigned factor = exponent >= 0 ? 2 : 5;
+    for (int i = 0; i < std::abs(exponent); ++i) {
+        unsigned long long carry = 0;
+        for (unsigned long long& limb : limbs) {
+            carry += limb * factor;
+            limb = carry % 1000000000;
+            carry /= 1000000000;
+        }
+        if (carry)
+            limbs.push_back(carry);
+    }
+    std::string digits = std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+        const std::string limb = std::to_string(limbs[i]);
+        digits += std::string(9 - limb.size(), '0') + limb;
+    }
+    if (exponent >= 0)
+        return digits;
+    const auto decimals = static_cast<std::size_t>(-exponent);
+    if (digits.size() <= decimals)
+        digits.insert(0, decimals - digits.size() + 1, '0');
+    return digits.substr(0, digits.size() - decimals) + "," + digits.substr(digits.size() - decimals);
+}
+
+// Read into x87's extended format on every machine: rounded once to 64 bits,
+// ties to even, within that format's range. A text on a midpoint of two
+// extended values, or a hair off one, is where a wider long double
+// (binary128 on arm64) would read otherwise.
+TEST(StrToFloat, RoundsOnceToExtendedPrecision)
+{
+    const std::string tie = "1" + exactDecimal("1", -64).substr(1); // 1 + 2^-64, ends in 5
+    const std::string hair = std::string(40, '0') + "1";
+    // (2^65 − 1) · 2^16319, halfway from the largest value to 2^16384; and an integer less.
+    const std::string threshold = exactDecimal("36893488147419103231", 16319);
+    std::string underThreshold = threshold;
+    std::size_t digit = underThreshold.size();
+    while (underThreshold[--digit] == '0')
+        underThreshold[digit] = '9';
+    --underThreshold[digit];
+
+    struct Row {
+        const char* name;
+        std::string text;
+        long double value;
+    };
+    const Row rows[] = {
+        {"a tie rounds to even, down", tie, 1.0L},
+        {"a tie rounds to even, up", "1" + exactDecimal("3", -64).substr(1), 1.0L + std::ldexp(1.0L, -62)},
+        {"a hair above a tie", tie + hair, 1.0L + std::ldexp(1.0L, -63)},
+        {"a hair below a tie", tie.substr(0, tie.size() - 1) + "4" + std::string(40, '9'), 1.0L},
+        {"just under the overflow threshold", underThreshold + ",9", std::ldexp(18446744073709551615.0L, 16320)},
+        {"half the smallest subnormal rounds to zero", exactDecimal("1", -16446), 0.0L},
+        {"a subnormal tie rounds to even", exactDecimal("3", -16446), std::ldexp(1.0L, -16444)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(StrToFloat(row.text, comma), row.value);
+    }
+    EXPECT_THROW(StrToFloat(threshold, comma), EConvertError); // the tie rounds up, to 2^16384
 }
 
 TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)

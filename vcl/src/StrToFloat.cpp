@@ -1,6 +1,7 @@
 #include "vcl/SysUtils.h"
 
 #include "Backend.h"
+#include "Extended.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -314,7 +315,7 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
         notANumber(Text, digits, Settings.DecimalSeparator, latin ? 0 : fault);
     }
     bool overflow = false;
-    const long double value = vcl::backend::ReadCNumber(number, &overflow);
+    const long double value = vcl::ReadExtended(number, &overflow);
     if (overflow)
         throw EConvertError("Число " + ShortQuoted(Text) + " слишком велико по модулю.", Text);
     return value; // an underflow reads as the nearest tiny value or zero

@@ -1,0 +1,212 @@
+#include "Extended.h"
+
+#include "Backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// x87's extended format: a 64-bit significand with an explicit integer bit,
+// exponents down to -16382 for normal values and up to 16383.
+constexpr int extendedDigits = 64;
+constexpr int extendedMinExponent = -16382;
+constexpr int extendedMaxExponent = 16383;
+
+constexpr bool longDoubleIsExtended = std::numeric_limits<long double>::digits == extendedDigits &&
+                                      std::numeric_limits<long double>::max_exponent == extendedMaxExponent + 1;
+
+// A whole number of any size, little-endian in 32-bit limbs: just what the
+// comparison of a decimal with a binary midpoint needs.
+class Whole {
+public:
+    explicit Whole(std::uint64_t value)
+    {
+        for (; value; value >>= 32)
+            limbs_.push_back(static_cast<std::uint32_t>(value));
+    }
+
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend = 0)
+    {
+        std::uint64_t carry = addend;
+        for (std::uint32_t& limb : limbs_) {
+            carry += static_cast<std::uint64_t>(limb) * factor;
+            limb = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        if (carry)
+            limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+
+    void MultiplyByPowerOf10(std::int64_t exponent)
+    {
+        for (; exponent >= 9; exponent -= 9)
+            MultiplyAdd(1000000000);
+        std::uint32_t rest = 1;
+        for (; exponent > 0; --exponent)
+            rest *= 10;
+        MultiplyAdd(rest);
+    }
+
+    void ShiftLeft(std::int64_t bits)
+    {
+        if (limbs_.empty() || bits <= 0)
+            return;
+        const auto shift = static_cast<unsigned>(bits % 32);
+        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
+        if (shift) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& limb : limbs_) {
+                const std::uint32_t next = limb >> (32 - shift);
+                limb = limb << shift | carry;
+                carry = next;
+            }
+            if (carry)
+                limbs_.push_back(carry);
+        }
+    }
+
+    friend int Compare(const Whole& a, const Whole& b)
+    {
+        if (a.limbs_.size() != b.limbs_.size())
+            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
+        for (std::size_t i = a.limbs_.size(); i-- > 0;)
+            if (a.limbs_[i] != b.limbs_[i])
+                return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        return 0;
+    }
+
+private:
+    std::vector<std::uint32_t> limbs_;
+};
+
+// A decimal number's magnitude as digits × 10^exponent, the digits without
+// leading or trailing zeros. Past `limit` digits the rest is dropped and
+// `inexact` tells that something non-zero was there.
+struct Decimal {
+    std::string digits;
+    std::int64_t exponent = 0;
+    bool inexact = false;
+};
+
+Decimal decimalOf(const String& text)
+{
+    // Far more digits than the exact decimal expansion of any midpoint of
+    // two extended values has (at most about 11,500 significant ones), so
+    // cutting there never moves the text past one.
+    constexpr std::size_t limit = 12000;
+    constexpr std::int64_t exponentCap = 1'000'000'000;
+
+    Decimal decimal;
+    std::size_t i = text.find_first_not_of("+-");
+    std::int64_t pointShift = 0;
+    bool afterPoint = false;
+    std::size_t trailingZeros = 0;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (decimal.digits.empty() && c == '0') {
+            pointShift -= afterPoint;
+            continue;
+        }
+        if (decimal.digits.size() < limit) {
+            decimal.digits += c;
+            pointShift -= afterPoint;
+            trailingZeros = c == '0' ? trailingZeros + 1 : 0;
+        } else {
+            pointShift += !afterPoint;
+            decimal.inexact = decimal.inexact || c != '0';
+        }
+    }
+    decimal.digits.resize(decimal.digits.size() - trailingZeros);
+    pointShift += static_cast<std::int64_t>(trailingZeros);
+
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            exponent = std::min(exponentCap, exponent * 10 + (text[i] - '0'));
+        if (negative)
+            exponent = -exponent;
+    }
+    decimal.exponent = exponent + pointShift;
+    return decimal;
+}
+
+// The decimal compared with (2·whole + 1)·2^(lsb − 1), the midpoint above `whole`
+// units of 2^lsb: -1, 0 or 1.
+int compareWithMidpoint(const Decimal& decimal, std::uint64_t whole, int lsb)
+{
+    Whole a(0);
+    for (const char digit : decimal.digits)
+        a.MultiplyAdd(10, static_cast<std::uint32_t>(digit - '0'));
+    Whole b(whole);
+    b.ShiftLeft(1);
+    b.MultiplyAdd(1, 1);
+    if (decimal.exponent >= 0)
+        a.MultiplyByPowerOf10(decimal.exponent);
+    else
+        b.MultiplyByPowerOf10(-decimal.exponent);
+    const std::int64_t twos = static_cast<std::int64_t>(lsb) - 1;
+    if (twos >= 0)
+        b.ShiftLeft(twos);
+    else
+        a.ShiftLeft(-twos);
+    const int order = Compare(a, b);
+    return order == 0 && decimal.inexact ? 1 : order;
+}
+
+// A wider reading rounded to extended. The wider one is the text correctly
+// rounded to more bits, so it lies on the same side of every extended
+// midpoint as the text, unless it lands on one: then the text decides.
+long double roundedToExtended(const String& text, long double wide, bool* overflow)
+{
+    if (wide == 0 || !std::isfinite(wide))
+        return wide;
+    const long double magnitude = std::fabs(wide);
+    const int lsb = std::max(std::ilogb(magnitude), extendedMinExponent) - (extendedDigits - 1);
+    const long double scaled = std::ldexp(magnitude, -lsb); // exact: below 2^64
+    const long double whole = std::trunc(scaled);
+    const long double rest = scaled - whole;
+    bool up = rest > 0.5L;
+    if (rest == 0.5L) {
+        const auto units = static_cast<std::uint64_t>(whole);
+        const int order = compareWithMidpoint(decimalOf(text), units, lsb);
+        up = order > 0 || (order == 0 && units % 2 == 1);
+    }
+    long double rounded = std::ldexp(whole + (up ? 1 : 0), lsb);
+    if (std::ilogb(rounded) > extendedMaxExponent) {
+        *overflow = true;
+        rounded = std::numeric_limits<long double>::infinity();
+    }
+    return std::signbit(wide) ? -rounded : rounded;
+}
+
+} // namespace
+
+namespace vcl {
+
+long double ReadExtended(const String& Text, bool* Overflow)
+{
+    const long double wide = vcl::backend::ReadCNumber(Text, Overflow);
+    static_assert(longDoubleIsExtended || (std::numeric_limits<long double>::digits > extendedDigits &&
+                                           std::numeric_limits<long double>::max_exponent > extendedMaxExponent &&
+                                           std::numeric_limits<long double>::min_exponent <= extendedMinExponent + 1),
+                  "long double must hold every extended value");
+    if constexpr (longDoubleIsExtended)
+        return wide; // the library's reading is already the one wanted
+    else
+        return roundedToExtended(Text, wide, Overflow);
+}
+
+} // namespace vcl
