@@ -4,6 +4,9 @@
 add_library(branching_options INTERFACE)
 target_compile_options(branching_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# Each step of the arithmetic rounds on its own, as the formula's precision
+# says: a fused multiply-add (arm64 has one) would round a product and a sum once.
+target_compile_options(branching_options INTERFACE -ffp-contract=off)
 
 # Nearly all the time the program runs is Qt's; built for size, our code maps
 # a quarter fewer pages at start-up (64 KiB), at no time that can be measured.

@@ -42,3 +42,8 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     /usr/bin/env "QT_PLUGIN_PATH=${ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins"
     /usr/bin/qemu-aarch64-static -L "${ARM64_SYSROOT}")
+
+# The .deb: its architecture, and the sysroot's dpkg database, in which
+# dpkg-shlibdeps finds the packages of the libraries the program uses.
+set(BRANCHING_DEB_ARCH arm64)
+get_filename_component(BRANCHING_DEB_ADMINDIR "${ARM64_SYSROOT}/../dpkg" ABSOLUTE)

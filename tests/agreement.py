@@ -1,9 +1,8 @@
 """Many presses through the window's own handler (the `presses` program),
-each compared with the model; or, with --texts, only the pairs written out
-for comparing two builds.
+each compared with the model, or with another build's (amd64 and arm64).
 
-    agreement.py COUNT SEED PRESSES...   the program (a command) against the model
-    agreement.py --texts COUNT SEED      the pairs, one per line, for PRESSES
+    agreement.py COUNT SEED PRESSES...                 the program (a command) against the model
+    agreement.py --between COUNT SEED PRESSES... --and PRESSES...   two builds against each other
 
 Half the pairs are random texts, numbers and mistakes alike; the other half
 sit next to a rounding boundary: both bounds of the branches, the midpoints
@@ -159,29 +158,44 @@ def hex_pair(phi, theta):
     return phi.encode("utf-8").hex() + " " + theta.encode("utf-8").hex()
 
 
+def run_presses(program, pairs):
+    """The program's answers, one per pair, after the separator it reports."""
+    result = subprocess.run(program, input="".join(hex_pair(*p) + "\n" for p in pairs), capture_output=True,
+                            text=True, check=False)
+    lines = result.stdout.split("\n")
+    if result.returncode != 0 or len(lines) != len(pairs) + 2:
+        print(result.stderr, file=sys.stderr)
+        sys.exit(f"FAILED: {' '.join(program)} ended with {result.returncode} after {len(lines) - 2} answers")
+    return lines[0], lines[1:-1]
+
+
+def between(count, seed, first, second):
+    texts = Texts(random.Random(seed), ",")
+    pairs = [texts.pair() for _ in range(count)]
+    (separator_a, a), (separator_b, b) = run_presses(first, pairs), run_presses(second, pairs)
+    if separator_a != "," or separator_b != ",":
+        sys.exit(f"FAILED: the builds report separators {separator_a!r} and {separator_b!r}, not ','")
+    differ = [i for i in range(count) if a[i] != b[i]]
+    for i in differ[:10]:
+        print(f"press {i}: φ {pairs[i][0]!r}, θ {pairs[i][1]!r}:\n  {a[i]!r}\n  {b[i]!r}")
+    errors = sum(1 for line in a if not line.endswith("\t-"))
+    print(f"{count} presses (seed {seed}), {errors} of them errors: {len(differ)} differ between the builds")
+    return 1 if differ else 0
+
+
 def main():
-    if sys.argv[1] == "--texts":
+    if sys.argv[1] == "--between":
         count, seed = int(sys.argv[2]), int(sys.argv[3])
-        texts = Texts(random.Random(seed), ",")
-        for _ in range(count):
-            print(hex_pair(*texts.pair()))
-        return 0
+        rest = sys.argv[4:]
+        split = rest.index("--and")
+        return between(count, seed, rest[:split], rest[split + 1:])
     count, seed, program = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
     # The separator is the program's to tell: it reads the regional settings itself.
-    separator = subprocess.run(program, input="", capture_output=True, text=True, check=True).stdout.split("\n")[0]
+    separator = run_presses(program, [])[0]
     compute_model.SEPARATOR = separator
     texts = Texts(random.Random(seed), separator)
     pairs = [texts.pair() for _ in range(count)]
-    result = subprocess.run(program, input="".join(hex_pair(*p) + "\n" for p in pairs), capture_output=True,
-                            text=True, check=False)
-    if result.returncode != 0:
-        print(result.stderr, file=sys.stderr)
-        print(f"FAILED: {' '.join(program)} ended with {result.returncode}")
-        return 1
-    lines = result.stdout.split("\n")[1:-1]
-    if len(lines) != count:
-        print(f"FAILED: {count} presses, {len(lines)} answers")
-        return 1
+    lines = run_presses(program, pairs)[1]
     previous = ("...", "...")  # the labels as the window opens
     wrong = 0
     for number, (pair, line) in enumerate(zip(pairs, lines)):

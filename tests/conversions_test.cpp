@@ -49,7 +49,8 @@ TEST(StrToFloat, ReadsWholeNumbersInTheUsersNotation)
     EXPECT_EQ(StrToFloat("2.5", point), 2.5L);
     EXPECT_TRUE(std::signbit(StrToFloat("-0", comma)));
     EXPECT_EQ(StrToFloat("1e-99999", comma), 0.0L); // underflow reads as zero
-    EXPECT_EQ(StrToFloat("0,1", comma), 0.1L);      // correctly rounded in extended precision
+    // Correctly rounded in extended precision, on any machine: 0xCCCCCCCCCCCCCCCD · 2^-67.
+    EXPECT_EQ(StrToFloat("0,1", comma), std::ldexp(static_cast<long double>(0xCCCCCCCCCCCCCCCDULL), -67));
     EXPECT_EQ(StrToFloat("\u00A01,5\u202F", comma), 1.5L); // Unicode spaces at the ends are blanks too
     // Digits of the user's own script, and a separator of its own.
     EXPECT_EQ(StrToFloat("\u0661\u066B\u0663", arabic), StrToFloat("1.3", point)); // ١٫٣
