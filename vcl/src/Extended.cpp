@@ -166,35 +166,81 @@ int compareWithMidpoint(const Decimal& decimal, std::uint64_t whole, int lsb)
     return order == 0 && decimal.inexact ? 1 : order;
 }
 
-// A wider reading rounded to extended. The wider one is the text correctly
-// rounded to more bits, so it lies on the same side of every extended
-// midpoint as the text, unless it lands on one: then the text decides.
-long double roundedToExtended(const String& text, long double wide, bool* overflow)
+// The number of units of 2^lsb nearest to magnitude, and that lsb: the grid
+// of extended values about it.
+struct GridPoint {
+    std::uint64_t units = 0;
+    int lsb = extendedMinExponent - (extendedDigits - 1);
+};
+
+GridPoint nearestOnGrid(long double magnitude)
 {
-    if (wide == 0 || !std::isfinite(wide))
-        return wide;
-    const long double magnitude = std::fabs(wide);
-    const int lsb = std::max(std::ilogb(magnitude), extendedMinExponent) - (extendedDigits - 1);
-    const long double scaled = std::ldexp(magnitude, -lsb); // exact: below 2^64
+    GridPoint point;
+    if (magnitude == 0)
+        return point;
+    point.lsb = std::max(std::ilogb(magnitude), extendedMinExponent) - (extendedDigits - 1);
+    const long double scaled = std::ldexp(magnitude, -point.lsb); // below 2^64, exact
     const long double whole = std::trunc(scaled);
-    const long double rest = scaled - whole;
-    bool up = rest > 0.5L;
-    if (rest == 0.5L) {
-        const auto units = static_cast<std::uint64_t>(whole);
-        const int order = compareWithMidpoint(decimalOf(text), units, lsb);
-        up = order > 0 || (order == 0 && units % 2 == 1);
-    }
-    long double rounded = std::ldexp(whole + (up ? 1 : 0), lsb);
-    if (std::ilogb(rounded) > extendedMaxExponent) {
-        *overflow = true;
-        rounded = std::numeric_limits<long double>::infinity();
-    }
-    return std::signbit(wide) ? -rounded : rounded;
+    point.units = static_cast<std::uint64_t>(whole);
+    if (scaled - whole >= 0.5L && point.units != UINT64_MAX)
+        ++point.units;
+    return point;
 }
 
 } // namespace
 
 namespace vcl {
+
+long double RoundedToExtended(const String& Text, long double Approximation, bool* Overflow)
+{
+    if (!std::isfinite(Approximation))
+        return Approximation;
+    const Decimal decimal = decimalOf(Text);
+    const bool negative = !Text.empty() && Text.front() == '-';
+    const auto signed_ = [&](long double value) { return negative ? -value : value; };
+    const auto magnitudeDigits = static_cast<std::int64_t>(decimal.digits.size()) + decimal.exponent;
+    if (decimal.digits.empty() || magnitudeDigits <= -4951) // below half the smallest value
+        return signed_(0.0L);
+    if (magnitudeDigits > 4933) { // above the largest
+        *Overflow = true;
+        return signed_(std::numeric_limits<long double>::infinity());
+    }
+
+    // The approximation is a few units off at most: step to the grid point
+    // whose midpoints with its neighbours hold the text, ties to even.
+    GridPoint point = nearestOnGrid(std::fabs(Approximation));
+    constexpr std::uint64_t top = std::uint64_t{1} << 63;
+    for (int step = 0; step < 64; ++step) {
+        const int above = compareWithMidpoint(decimal, point.units, point.lsb);
+        if (above > 0 || (above == 0 && point.units % 2 == 1)) {
+            if (point.units == UINT64_MAX) { // 2^64 units: the next binade
+                point.units = top;
+                ++point.lsb;
+            } else {
+                ++point.units;
+            }
+            continue;
+        }
+        if (point.units > 0) {
+            const int below = compareWithMidpoint(decimal, point.units - 1, point.lsb);
+            if (below < 0 || (below == 0 && point.units % 2 == 1)) {
+                --point.units;
+                if (point.units < top && point.lsb > extendedMinExponent - (extendedDigits - 1)) {
+                    point.units *= 2; // the grid below the binade is twice as fine
+                    --point.lsb;
+                }
+                continue;
+            }
+        }
+        break;
+    }
+    const long double rounded = std::ldexp(static_cast<long double>(point.units), point.lsb);
+    if (std::ilogb(rounded) > extendedMaxExponent) {
+        *Overflow = true;
+        return signed_(std::numeric_limits<long double>::infinity());
+    }
+    return signed_(rounded);
+}
 
 long double ReadExtended(const String& Text, bool* Overflow)
 {
@@ -204,9 +250,9 @@ long double ReadExtended(const String& Text, bool* Overflow)
                                            std::numeric_limits<long double>::min_exponent <= extendedMinExponent + 1),
                   "long double must hold every extended value");
     if constexpr (longDoubleIsExtended)
-        return wide; // the library's reading is already the one wanted
+        return wide; // the backend's reading is the one wanted
     else
-        return roundedToExtended(Text, wide, Overflow);
+        return wide == 0 || !std::isfinite(wide) ? wide : RoundedToExtended(Text, wide, Overflow);
 }
 
 } // namespace vcl

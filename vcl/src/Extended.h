@@ -11,4 +11,9 @@ namespace vcl {
 // reads as the nearest tiny value or zero.
 long double ReadExtended(const String& Text, bool* Overflow);
 
+// The same rounding, from an approximation of the text's value within a few
+// units in the last place of the extended format; for a backend whose C
+// library reads some numbers so.
+long double RoundedToExtended(const String& Text, long double Approximation, bool* Overflow);
+
 } // namespace vcl
