@@ -158,7 +158,9 @@ public:
 
 int main(int argc, char* argv[])
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifndef _WIN32
+    setenv("QT_QPA_PLATFORM", "offscreen", 0); // Qt's: no display needed
+#endif
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new Window);
     return RUN_ALL_TESTS();

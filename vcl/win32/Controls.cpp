@@ -1,0 +1,488 @@
+#include "Win32Peers.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vcl::win32 {
+
+std::wstring Wide(const String& text)
+{
+    if (text.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+String Narrow(const wchar_t* text, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    String result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+String Narrow(const std::wstring& text)
+{
+    return Narrow(text.data(), text.size());
+}
+
+int Dpi()
+{
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen)
+            ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
+}
+
+int Scaled(int designPixels)
+{
+    return MulDiv(designPixels, Dpi(), 96);
+}
+
+int Unscaled(int screenPixels)
+{
+    return MulDiv(screenPixels, 96, Dpi());
+}
+
+COLORREF ColourOf(TColor color)
+{
+    return GetSysColor(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
+}
+
+HBRUSH ColourBrush(TColor color)
+{
+    return GetSysColorBrush(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
+}
+
+HFONT CreateDesignFont(const TFont& font)
+{
+    // Negative: the character height, as the design gives it; the default
+    // character set lets the font mapper take a face with Cyrillic.
+    return CreateFontW(Scaled(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+}
+
+// Dynamic annotation: the name a screen reader gives a window. Where the
+// system has no annotation service (Wine's is a stub), the window goes unnamed.
+void SetAccessibleNameOf(HWND window, const String& name)
+{
+    static IAccPropServices* services = [] {
+        IAccPropServices* created = nullptr;
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
+            return created;
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                    reinterpret_cast<void**>(&created))))
+            created = nullptr;
+        return created;
+    }();
+    if (services)
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                 Wide(name).c_str());
+}
+
+WindowHolder* HolderOf(HWND window)
+{
+    return window ? reinterpret_cast<WindowHolder*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+}
+
+HWND ClientOf(backend::Peer* owner)
+{
+    auto* holder = dynamic_cast<WindowHolder*>(owner);
+    return holder ? holder->Client() : nullptr;
+}
+
+HWND WindowOf(backend::Peer* peer)
+{
+    auto* holder = dynamic_cast<WindowHolder*>(peer);
+    return holder ? holder->Window() : nullptr;
+}
+
+HWND WindowOf(const TControl& control)
+{
+    return dynamic_cast<const WindowHolder&>(control.Peer()).Window();
+}
+
+namespace {
+
+// Control ids from here on: IsDialogMessage sends IDOK for Return and
+// IDCANCEL for Escape, which no control of ours may answer to.
+int nextControlId = 100;
+
+// The window that holds the controls until a form takes them.
+HWND parking()
+{
+    static HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr);
+    return window;
+}
+
+Notified* notifiedOf(HWND window)
+{
+    return dynamic_cast<Notified*>(HolderOf(window));
+}
+
+LRESULT CALLBACK clientProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam))) {
+            control->Command(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam)))
+            return control->ColourStatic(reinterpret_cast<HDC>(wParam));
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+const wchar_t* ClientClass()
+{
+    static const wchar_t* name = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = clientProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = ColourBrush(clBtnFace);
+        windowClass.lpszClassName = L"BranchingClient";
+        RegisterClassExW(&windowClass);
+        return windowClass.lpszClassName;
+    }();
+    return name;
+}
+
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder)
+{
+    HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                  parent ? parent : parking(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!window)
+        throw Exception("Не удалось создать окно элемента управления.");
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder));
+    return window;
+}
+
+namespace {
+
+String windowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return Narrow(text);
+}
+
+// A label: static text, or, where its text may be selected and copied, a
+// read-only edit without a border that Tab passes by.
+class LabelPeer final : public WindowPeer<backend::LabelPeer> {
+public:
+    explicit LabelPeer(HWND parent)
+    {
+        window_ = CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this);
+    }
+
+    void SetText(const String& text) override
+    {
+        text_ = text;
+        SetWindowTextW(window_, Wide(text).c_str());
+    }
+
+    backend::Size FittingSize() const override
+    {
+        HDC dc = GetDC(window_);
+        HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+        const std::wstring text = Wide(text_);
+        RECT bounds{0, 0, 0, 0};
+        DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(window_, dc);
+        const int width = text.empty() ? 0 : bounds.right - bounds.left;
+        // A read-only edit draws its text inside margins of its own.
+        const int margins = selectable_ ? 2 * GetSystemMetrics(SM_CXEDGE) + 2 : 0;
+        return {Unscaled(width + margins) + (Scaled(Unscaled(width + margins)) < width + margins ? 1 : 0),
+                Unscaled(static_cast<int>(metrics.tmHeight)) + 1};
+    }
+
+    void SetSelectable(bool selectable) override
+    {
+        if (selectable == selectable_)
+            return;
+        selectable_ = selectable;
+        RECT bounds{};
+        GetWindowRect(window_, &bounds);
+        HWND parent = GetParent(window_);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+        const bool visible = IsWindowVisible(window_);
+        DestroyWindow(window_);
+        window_ = selectable ? CreateChild(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT, 0, parent, this)
+                             : CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this);
+        MoveWindow(window_, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
+        if (font_)
+            SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SetWindowTextW(window_, Wide(text_).c_str());
+        if (visible)
+            ShowWindow(window_, SW_SHOWNA);
+    }
+
+    void SetBuddy(backend::Peer* /*control*/) override
+    {
+        // Screen readers on Windows name an edit by the static text before it
+        // in the tab order; the fields are named outright instead.
+    }
+
+    void Announce() override
+    {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
+    }
+
+private:
+    String text_;
+    bool selectable_ = false;
+};
+
+// Where a pasted text's first line ends, or its first cell: a tab after
+// something other than blanks parts cells; one before them is a blank.
+std::size_t firstBreak(const std::wstring& text)
+{
+    bool content = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\n' || c == L'\r' || c == 0x2028 || c == 0x2029 || (c == L'\t' && content))
+            return i;
+        content = content || (c != L' ' && c != L'\t');
+    }
+    return std::wstring::npos;
+}
+
+// A single-line field: a paste keeps the first line or cell of its text, and
+// the keypad's decimal key types the user's decimal separator.
+class EditPeer final : public WindowPeer<backend::EditPeer> {
+public:
+    explicit EditPeer(HWND parent)
+    {
+        window_ = CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, parent, this);
+        SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SetWindowSubclassLike();
+    }
+
+    String Text() const override { return windowText(window_); }
+    void SetText(const String& text) override
+    {
+        std::wstring wide = Wide(text);
+        if (const std::size_t at = firstBreak(wide); at != std::wstring::npos)
+            wide.resize(at);
+        SetWindowTextW(window_, wide.c_str());
+    }
+
+    void TakeFocus() override
+    {
+        SetFocus(window_);
+        SendMessageW(window_, EM_SETSEL, 0, -1); // as when the focus comes by the Tab key
+    }
+
+private:
+    void SetWindowSubclassLike()
+    {
+        SetPropW(window_, L"BranchingEditProcedure",
+                 reinterpret_cast<HANDLE>(SetWindowLongPtrW(window_, GWLP_WNDPROC,
+                                                            reinterpret_cast<LONG_PTR>(&procedure))));
+    }
+
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto base = reinterpret_cast<WNDPROC>(GetPropW(window, L"BranchingEditProcedure"));
+        switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_DECIMAL)
+                SetPropW(window, L"BranchingDecimalKey", reinterpret_cast<HANDLE>(1));
+            break;
+        case WM_CHAR:
+            if (GetPropW(window, L"BranchingDecimalKey")) {
+                RemovePropW(window, L"BranchingDecimalKey");
+                if ((GetWindowLongW(window, GWL_STYLE) & ES_READONLY) == 0)
+                    SendMessageW(window, EM_REPLACESEL, TRUE,
+                                 reinterpret_cast<LPARAM>(Wide(backend::DecimalSeparator()).c_str()));
+                return 0;
+            }
+            break;
+        case WM_PASTE:
+            pasteFirstLine(window);
+            return 0;
+        case WM_NCDESTROY:
+            RemovePropW(window, L"BranchingDecimalKey");
+            RemovePropW(window, L"BranchingEditProcedure");
+            return CallWindowProcW(base, window, message, wParam, lParam);
+        default:
+            break;
+        }
+        return CallWindowProcW(base, window, message, wParam, lParam);
+    }
+
+    static void pasteFirstLine(HWND window)
+    {
+        if (!OpenClipboard(window))
+            return;
+        std::wstring text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = locked;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        if (const std::size_t at = firstBreak(text); at != std::wstring::npos)
+            text.resize(at);
+        SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+};
+
+class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
+public:
+    ButtonPeer(HWND parent, std::function<void()> clicked)
+        : clicked_(std::move(clicked))
+    {
+        window_ = CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent, this);
+    }
+
+    void SetText(const String& text) override { SetWindowTextW(window_, Wide(text).c_str()); }
+
+    void Command(WORD code) override
+    {
+        if (code == BN_CLICKED)
+            guarded(clicked_);
+    }
+
+private:
+    std::function<void()> clicked_;
+};
+
+LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+const wchar_t* imageClass()
+{
+    static const wchar_t* name = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = imageProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = ColourBrush(clBtnFace);
+        windowClass.lpszClassName = L"BranchingImage";
+        RegisterClassExW(&windowClass);
+        return windowClass.lpszClassName;
+    }();
+    return name;
+}
+
+class ImagePeer final : public WindowPeer<backend::ImagePeer> {
+public:
+    ImagePeer(HWND parent, std::function<void(TCanvas&)> paint)
+        : paint_(std::move(paint))
+    {
+        window_ = CreateChild(imageClass(), 0, 0, parent, this);
+    }
+
+    void Invalidate() override { InvalidateRect(window_, nullptr, FALSE); }
+
+    void Paint()
+    {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window_, &paint);
+        TCanvas canvas(dc);
+        guarded([&] { paint_(canvas); });
+        EndPaint(window_, &paint);
+    }
+
+private:
+    std::function<void(TCanvas&)> paint_;
+};
+
+LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        if (auto* image = dynamic_cast<ImagePeer*>(HolderOf(window))) {
+            image->Paint();
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+} // namespace vcl::win32
+
+namespace vcl::backend {
+
+std::unique_ptr<LabelPeer> CreateLabel(Peer* owner)
+{
+    return std::make_unique<win32::LabelPeer>(win32::ClientOf(owner));
+}
+
+std::unique_ptr<EditPeer> CreateEdit(Peer* owner)
+{
+    return std::make_unique<win32::EditPeer>(win32::ClientOf(owner));
+}
+
+std::unique_ptr<ButtonPeer> CreateButton(Peer* owner, std::function<void()> clicked)
+{
+    return std::make_unique<win32::ButtonPeer>(win32::ClientOf(owner), std::move(clicked));
+}
+
+std::unique_ptr<ImagePeer> CreateImage(Peer* owner, std::function<void(TCanvas&)> paint)
+{
+    return std::make_unique<win32::ImagePeer>(win32::ClientOf(owner), std::move(paint));
+}
+
+void StretchDraw(TCanvas& canvas, const TRect& rect, const TJPEGImage::Bitmap& bitmap)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info{};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = bitmap.Width;
+    info.header.biHeight = -bitmap.Height; // rows top to bottom
+    info.header.biPlanes = 1;
+    info.header.biBitCount = bitmap.Indexed ? 8 : 32;
+    info.header.biCompression = BI_RGB;
+    if (bitmap.Indexed) {
+        info.header.biClrUsed = static_cast<DWORD>(std::min<std::size_t>(bitmap.Palette.size(), 256));
+        for (std::size_t i = 0; i < info.header.biClrUsed; ++i) {
+            const std::uint32_t colour = bitmap.Palette[i];
+            info.colours[i] = {static_cast<BYTE>(colour), static_cast<BYTE>(colour >> 8), static_cast<BYTE>(colour >> 16), 0};
+        }
+    }
+    // Rows of DIBs are padded to four bytes; the decoder's stride is that already.
+    SetStretchBltMode(canvas.dc, HALFTONE);
+    SetBrushOrgEx(canvas.dc, 0, 0, nullptr);
+    const int left = win32::Scaled(rect.Left);
+    const int top = win32::Scaled(rect.Top);
+    StretchDIBits(canvas.dc, left, top, win32::Scaled(rect.Right) - left, win32::Scaled(rect.Bottom) - top, 0, 0,
+                  bitmap.Width, bitmap.Height, bitmap.Pixels.get(), reinterpret_cast<const BITMAPINFO*>(&info),
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+} // namespace vcl::backend

@@ -1,0 +1,321 @@
+#include "Win32Peers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <tuple>
+#include <cstdint>
+#include <vector>
+
+namespace vcl::win32 {
+
+namespace {
+
+// An icon from the lines of an XPM image (checked by the layer): colours as
+// #RRGGBB or None, one to four characters a pixel.
+HICON iconOf(const std::vector<String>& xpm)
+{
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int perPixel = 0;
+    {
+        const char* at = xpm.front().data();
+        const char* end = at + xpm.front().size();
+        for (int* number : {&width, &height, &colours, &perPixel}) {
+            while (at < end && (*at == ' ' || *at == '\t'))
+                ++at;
+            at = std::from_chars(at, end, *number).ptr;
+        }
+    }
+    std::vector<std::pair<String, std::uint32_t>> palette; // key, 0xAARRGGBB
+    for (int i = 1; i <= colours; ++i) {
+        const String& line = xpm[static_cast<std::size_t>(i)];
+        const String key = line.substr(0, static_cast<std::size_t>(perPixel));
+        std::uint32_t colour = 0; // None: transparent
+        const std::size_t hash = line.find('#', static_cast<std::size_t>(perPixel));
+        if (hash != String::npos && line.size() >= hash + 7) {
+            unsigned value = 0;
+            std::from_chars(line.data() + hash + 1, line.data() + hash + 7, value, 16);
+            colour = 0xFF000000u | value;
+        }
+        palette.emplace_back(key, colour);
+    }
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = width;
+    header.bV5Height = -height;
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!colour)
+        return nullptr;
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+        const String& row = xpm[static_cast<std::size_t>(1 + colours + y)];
+        for (int x = 0; x < width; ++x) {
+            const String key = row.substr(static_cast<std::size_t>(x * perPixel), static_cast<std::size_t>(perPixel));
+            const auto found = std::find_if(palette.begin(), palette.end(), [&](const auto& entry) { return entry.first == key; });
+            pixels[y * width + x] = found == palette.end() ? 0 : found->second;
+        }
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
+}
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+const wchar_t* formClass()
+{
+    static const wchar_t* name = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = formProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = ColourBrush(clBtnFace);
+        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        windowClass.lpszClassName = L"BranchingForm";
+        RegisterClassExW(&windowClass);
+        return windowClass.lpszClassName;
+    }();
+    return name;
+}
+
+// A top-level window, sizeable, with its system menu, minimise and maximise;
+// its controls sit in a client window that scrolls when the window is smaller
+// than their extent.
+class FormPeer final : public WindowPeer<backend::FormPeer> {
+public:
+    explicit FormPeer(std::function<void()> closed)
+        : closed_(std::move(closed))
+    {
+        window_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClass(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        if (!window_)
+            throw Exception("Не удалось создать окно.");
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<WindowHolder*>(this)));
+        // Tab and the arrows move between the controls inside the client window too.
+        client_ = CreateWindowExW(WS_EX_CONTROLPARENT, ClientClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                  0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+
+    ~FormPeer() override
+    {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        for (HICON icon : icons_)
+            DestroyIcon(icon);
+    }
+
+    HWND Client() const override { return client_; }
+
+    void SetParent(backend::Peer* /*parent*/) override {}
+
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        MoveWindow(window_, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE);
+        layOut();
+    }
+
+    void SetFont(const TFont& /*font*/) override {} // the controls have their own
+
+    void Show() override
+    {
+        ShowWindow(window_, SW_SHOW);
+        SetForegroundWindow(window_);
+    }
+
+    void TakeFocus() override { SetFocus(window_); }
+
+    void SetCaption(const String& caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
+
+    void SetColor(TColor color) override { colour_ = color; }
+
+    void SetIcon(const std::vector<String>& xpm) override
+    {
+        if (HICON icon = iconOf(xpm)) {
+            icons_.push_back(icon);
+            SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        }
+    }
+
+    // A task bar at 144 dots to the inch or more shows icons of 48 pixels and up.
+    void AddLargeIcon(const std::vector<String>& xpm) override
+    {
+        if (Dpi() < 144)
+            return;
+        if (HICON icon = iconOf(xpm)) {
+            icons_.push_back(icon);
+            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        }
+    }
+
+    void SetExtent(int width, int height) override
+    {
+        extentWidth_ = width;
+        extentHeight_ = height;
+        layOut();
+    }
+
+    // Tab goes through the controls in the order of their windows.
+    void SetTabOrder(const std::vector<backend::Peer*>& chain) override
+    {
+        HWND previous = HWND_TOP;
+        for (backend::Peer* peer : chain) {
+            HWND control = WindowOf(peer);
+            SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = control;
+        }
+    }
+
+    void Close() override { SendMessageW(window_, WM_CLOSE, 0, 0); }
+    bool Visible() const override { return IsWindowVisible(window_); }
+
+    int ClientWidth() const override
+    {
+        RECT client{};
+        GetClientRect(window_, &client);
+        return Unscaled(client.right);
+    }
+
+    int ClientHeight() const override
+    {
+        RECT client{};
+        GetClientRect(window_, &client);
+        return Unscaled(client.bottom);
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case WM_CLOSE:
+            ShowWindow(window_, SW_HIDE);
+            guarded(closed_);
+            return 0;
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_COMMAND:
+            // Return and Escape in the window: IsDialogMessage asks for IDOK or
+            // IDCANCEL. Neither button is the default or the cancel one; Return
+            // presses the button that has the focus, as Space does.
+            if (lParam == 0 && LOWORD(wParam) == IDOK) {
+                HWND focus = GetFocus();
+                wchar_t className[16] = {};
+                GetClassNameW(focus, className, 16);
+                if (focus && IsChild(client_, focus) && lstrcmpiW(className, L"BUTTON") == 0)
+                    SendMessageW(focus, BM_CLICK, 0, 0);
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                focus_ = GetFocus();
+            else if (focus_ && IsWindow(focus_))
+                SetFocus(focus_);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam)
+                guarded(closed_);
+            return 0;
+        default:
+            return DefWindowProcW(window_, message, wParam, lParam);
+        }
+    }
+
+private:
+    // The scroll bars, where the client area is smaller than the controls' extent.
+    void layOut()
+    {
+        if (!client_)
+            return;
+        RECT area{};
+        GetClientRect(window_, &area);
+        const int width = Scaled(extentWidth_);
+        const int height = Scaled(extentHeight_);
+        for (const auto& [bar, extent, visible] : {std::tuple{SB_HORZ, width, static_cast<int>(area.right)},
+                                                   std::tuple{SB_VERT, height, static_cast<int>(area.bottom)}}) {
+            SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, std::max(extent - 1, 0), static_cast<UINT>(visible), 0, 0};
+            SetScrollInfo(window_, bar, &info, TRUE);
+        }
+        place();
+    }
+
+    void scroll(int bar, WORD action)
+    {
+        SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(window_, bar, &info);
+        int position = info.nPos;
+        const int line = Scaled(16);
+        switch (action) {
+        case SB_LINEUP: position -= line; break;
+        case SB_LINEDOWN: position += line; break;
+        case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
+        case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: position = info.nTrackPos; break;
+        case SB_TOP: position = info.nMin; break;
+        case SB_BOTTOM: position = info.nMax; break;
+        default: break;
+        }
+        info.fMask = SIF_POS;
+        info.nPos = position;
+        SetScrollInfo(window_, bar, &info, TRUE);
+        place();
+    }
+
+    void place()
+    {
+        RECT area{};
+        GetClientRect(window_, &area);
+        const int x = GetScrollPos(window_, SB_HORZ);
+        const int y = GetScrollPos(window_, SB_VERT);
+        MoveWindow(client_, -x, -y, std::max(static_cast<int>(area.right) + x, Scaled(extentWidth_)),
+                   std::max(static_cast<int>(area.bottom) + y, Scaled(extentHeight_)), TRUE);
+    }
+
+    std::function<void()> closed_;
+    HWND client_ = nullptr;
+    HWND focus_ = nullptr;
+    int extentWidth_ = 0;
+    int extentHeight_ = 0;
+    std::vector<HICON> icons_;
+};
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (auto* form = dynamic_cast<FormPeer*>(HolderOf(window)))
+        return form->Handle(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+} // namespace vcl::win32
+
+namespace vcl::backend {
+
+std::unique_ptr<FormPeer> CreateForm(std::function<void()> closed)
+{
+    return std::make_unique<win32::FormPeer>(std::move(closed));
+}
+
+} // namespace vcl::backend
