@@ -169,10 +169,12 @@ const wchar_t* ClientClass()
     return name;
 }
 
-HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder)
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder,
+                 int id)
 {
     HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                  parent ? parent : parking(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextControlId++)),
+                                  parent ? parent : parking(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id ? id : nextControlId++)),
                                   GetModuleHandleW(nullptr), nullptr);
     if (!window)
         throw Exception("Не удалось создать окно элемента управления.");
@@ -234,9 +236,10 @@ public:
         HWND parent = GetParent(window_);
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
         const bool visible = IsWindowVisible(window_);
+        const int id = GetDlgCtrlID(window_);
         DestroyWindow(window_);
-        window_ = selectable ? CreateChild(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT, 0, parent, this)
-                             : CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this);
+        window_ = selectable ? CreateChild(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT, 0, parent, this, id)
+                             : CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this, id);
         MoveWindow(window_, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
         if (font_)
             SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

@@ -60,8 +60,10 @@ WindowHolder* HolderOf(HWND window);
 // notifications to their peers.
 const wchar_t* ClientClass();
 
-// The window of a child control; its peer is found from it by HolderOf.
-HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder);
+// The window of a child control; its peer is found from it by HolderOf. Its
+// id is the next free one, or the one given.
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder,
+                 int id = 0);
 
 // Called by the client area for the notifications of its children.
 class Notified {

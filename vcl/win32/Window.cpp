@@ -213,7 +213,13 @@ public:
             scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
             return 0;
         case WM_COMMAND:
-            // Return and Escape in the window: IsDialogMessage asks for IDOK or
+            // Return on the focused button: IsDialogMessage tells the window,
+            // not the button's parent.
+            if (auto* control = dynamic_cast<Notified*>(HolderOf(reinterpret_cast<HWND>(lParam)))) {
+                control->Command(HIWORD(wParam));
+                return 0;
+            }
+            // Return and Escape elsewhere: IsDialogMessage asks for IDOK or
             // IDCANCEL. Neither button is the default or the cancel one; Return
             // presses the button that has the focus, as Space does.
             if (lParam == 0 && LOWORD(wParam) == IDOK) {

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, in a fresh prefix on Xvfb with openbox:
+# a silent install, the installed program driven with xdotool and read back
+# (readback.exe), «Выход», the close box and Alt+F4 each ending it with 0, a
+# silent uninstall that leaves nothing behind.
+#   installed.sh path/to/branching-VERSION-setup.exe path/to/readback.exe
+set -u
+setup=$(realpath "$1")
+readback_exe=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+. "$here/../x11-session.sh"
+. "$here/../check.sh"
+
+export WINEPREFIX="$session_dir/prefix" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
+wineboot -i >/dev/null 2>&1
+wineserver -p
+stop_wine() { wineserver -k 2>/dev/null; stop_session; }
+trap stop_wine EXIT
+
+installed="$WINEPREFIX/drive_c/Program Files/branching"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.labwork.branching'
+
+# reg prints in the console's code page.
+registry() { wine reg query "$key" /v "$1" 2>/dev/null | iconv -f CP866 -t UTF-8 | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | tr -d '\r'; }
+readback() { wine "$readback_exe" 2>/dev/null | tr -d '\r' | sed 's/\xe2\x81\xa8\|\xe2\x81\xa9//g'; }
+# The controls' ids: numbered from 100 in the order of the window's description.
+rez=103 branch=105 phi=107 theta=110
+# The text of the child with that id.
+text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print $5; exit }'; }
+wait_for() { # SECONDS COMMAND...: until COMMAND succeeds
+    local tries=$(($1 * 10))
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+wine "$setup" /S
+check "the silent install ends with 0 and puts the program in Program Files" test -f "$installed/branching.exe"
+check "a Start-menu shortcut «Ветвления»" test -f "$shortcut"
+check "an entry «Ветвления» in the installed programs (got $(registry DisplayName))" test "$(registry DisplayName)" = Ветвления
+check "the entry names the version and the icon" test "$(registry DisplayVersion) $(registry DisplayIcon)" = \
+    '1.0 C:\Program Files\branching\branching.exe,0'
+
+start_program() {
+    (cd "$installed" && exec wine branching.exe) >"$session_dir/program.log" 2>&1 &
+    program_pid=$!
+    wait_for 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
+    window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.3
+}
+wait_exit() { # sets code
+    local waited=0
+    while kill -0 "$program_pid" 2>/dev/null && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        code="still running"
+        return
+    fi
+    wait "$program_pid"
+    code=$?
+}
+
+start_program
+state=$(readback)
+title=$(awk -F'\t' '$1 == "window" { print $4; exit }' <<<"$state")
+check "the window is titled as designed (got $title)" test "$title" = "ЛР№ 2. Пример 2.1. Ветвления."
+geometry=$(awk -F'\t' '$1 == "window" { print $3; exit }' <<<"$state")
+check "421 x 251, centred on the 1024 x 768 desktop (got $geometry)" test "$geometry" = "301 258 421 251"
+check "the fields hold 1,3 and 1" test "$(text_of $phi) $(text_of $theta)" = "1,3 1"
+focus=$(awk -F'\t' '$1 == "focus" { print $2, $4; exit }' <<<"$state")
+check "φ's field has the focus, its text selected (got $focus)" test "$focus" = "Edit 0 3"
+
+# The keyboard alone: the focus starts in φ's field, Tab goes to «Вычислить»,
+# «Выход» and θ's field, and round again.
+xdotool type --delay 50 "6"
+xdotool key --delay 50 Tab Tab Tab ctrl+a
+xdotool type --delay 50 -- "-1"
+xdotool key --delay 50 Tab Tab space
+wait_for 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
+check "φ = 6, θ = -1 by the keyboard: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
+    test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
+
+# Return in a field presses nothing; Return on a button presses it.
+xdotool key --delay 50 Tab Tab ctrl+a
+xdotool type --delay 50 "0"
+xdotool key Return
+sleep 0.5
+check "Return in a field presses nothing" test "$(text_of $branch) $(readback | grep -c '^window	#32770')" = "2 0"
+xdotool key --delay 50 Tab Tab Return
+wait_for 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 1 ]"
+check "Return on «Вычислить» presses it: φ = 6, θ = 0 gives branch 0 (got $(text_of $branch))" test "$(text_of $branch)" = 0
+check "and «Нет значения!» (got $(text_of $rez))" test "$(text_of $rez)" = "Нет значения!"
+
+# Letters: the error box names the field; once it is closed, the labels are
+# as they were and the field has the focus with its text selected.
+xdotool key --delay 50 Tab Tab Tab ctrl+a
+xdotool type --delay 50 "abc"
+xdotool key --delay 50 Tab space
+wait_for 5 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
+box=$(readback | awk -F'\t' '$1 == "window" { box = $2 == "#32770" } box && $1 == "child" && $2 == "Static" && $5 != "" { print $5 }')
+check "an error box names φ's field (got $box)" test "$box" = "Поле «f (φ)»: значение «abc» — не число."
+xdotool key Return
+wait_for 5 sh -c "! wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
+check "the labels are kept" test "$(text_of $branch) $(text_of $rez)" = "0 Нет значения!"
+focus=$(readback | awk -F'\t' '$1 == "focus" { print $2, $4, $5; exit }')
+check "φ's field has the focus again, its text selected (got $focus)" test "$focus" = "Edit 0 3 abc"
+
+# «Выход» ends it with 0.
+xdotool key --delay 50 Tab Tab space
+wait_exit
+check "«Выход» ends the program with 0 (got $code)" test "$code" = 0
+
+# So do the close box (the window manager's request to close) and Alt+F4.
+start_program
+wmctrl -i -c "$window"
+wait_exit
+check "closing the window ends it with 0 (got $code)" test "$code" = 0
+start_program
+xdotool key alt+F4
+wait_exit
+check "Alt+F4 ends it with 0 (got $code)" test "$code" = 0
+
+kill "$program_pid" 2>/dev/null # one left running would keep its files
+wine "$installed/uninstall.exe" /S
+wait_for 20 sh -c "[ ! -e '$installed' ]"
+check "the silent uninstall removes the program's folder" test ! -e "$installed"
+check "and the shortcut" test ! -e "$shortcut"
+check "and the entry in the installed programs" sh -c "! wine reg query '$key' >/dev/null 2>&1"
+report_checks
