@@ -9,7 +9,7 @@ export XDG_RUNTIME_DIR="$session_dir"
 stop_session() {
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    wait 2>/dev/null || true # the killed ones end with their signal
     rm -rf "$session_dir"
 }
 trap stop_session EXIT

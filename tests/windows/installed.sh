@@ -13,7 +13,7 @@ here=$(dirname "$(realpath "$0")")
 
 export WINEPREFIX="$session_dir/prefix" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 wineboot -i >/dev/null 2>&1
-wineserver -p
+wineserver -p 2>/dev/null || true # stays up; "already running" while wineboot's still is
 stop_wine() { wineserver -k 2>/dev/null; stop_session; }
 trap stop_wine EXIT
 

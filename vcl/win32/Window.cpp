@@ -238,9 +238,11 @@ public:
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;
-        case WM_ENDSESSION:
-            if (wParam)
+        case WM_ENDSESSION: // the session ends: as «Выход» does
+            if (wParam) {
+                ShowWindow(window_, SW_HIDE);
                 guarded(closed_);
+            }
             return 0;
         default:
             return DefWindowProcW(window_, message, wParam, lParam);

@@ -1,0 +1,325 @@
+// The window on the Win32 backend, in-process under Wine: geometry, texts,
+// fonts, tab order and focus, Return and Escape, a press, the error box and
+// the labels kept, the scroll bars, the picture drawn. Keys are posted to the
+// focused control and the queue run as the program's loop runs it, through
+// IsDialogMessage.
+
+#include "ui/Unit1.h"
+
+#include "Win32Peers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+using vcl::win32::Scaled;
+using vcl::win32::WindowOf;
+
+namespace {
+
+std::string textOf(HWND window)
+{
+    wchar_t text[512] = {};
+    const int length = GetWindowTextW(window, text, 512);
+    return vcl::win32::Narrow(text, static_cast<std::size_t>(length));
+}
+
+HWND top()
+{
+    return WindowOf(*Form1);
+}
+
+// Runs the queue as the program's message loop does, until it is empty.
+void runQueue()
+{
+    for (int round = 0; round < 3; ++round) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            HWND root = GetAncestor(message.hwnd, GA_ROOT);
+            if (root && IsDialogMessageW(root, &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+// A key pressed and released in the control with the focus.
+void key(WORD virtualKey)
+{
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, virtualKey, 1);
+    PostMessageW(focus, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    runQueue();
+}
+
+void setText(TEdit* edit, const char* text)
+{
+    SetWindowTextW(WindowOf(*edit), vcl::win32::Wide(text).c_str());
+}
+
+void pressCompute()
+{
+    SendMessageW(WindowOf(*Form1->Button1), BM_CLICK, 0, 0);
+    runQueue();
+}
+
+// Closes the error box from another thread once it shows; Text() waits for
+// that and gives the box's text, without the marks that isolate a quote.
+class BoxCloser {
+public:
+    BoxCloser()
+        : thread_([this] { closeWhenShown(); })
+    {
+    }
+
+    ~BoxCloser()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::string Text()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        std::string text = text_;
+        for (const char* mark : {"\u2068", "\u2069"})
+            for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.erase(at, std::char_traits<char>::length(mark));
+        return text;
+    }
+
+private:
+    void closeWhenShown()
+    {
+        for (int i = 0; i < 500; ++i) {
+            HWND box = FindWindowW(L"#32770", nullptr);
+            if (box && IsWindowVisible(box)) {
+                EnumChildWindows(box, &BoxCloser::readStatic, reinterpret_cast<LPARAM>(this));
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(20);
+        }
+    }
+
+    static BOOL CALLBACK readStatic(HWND child, LPARAM self)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        const std::string text = textOf(child);
+        if (lstrcmpiW(name, L"Static") == 0 && !text.empty())
+            reinterpret_cast<BoxCloser*>(self)->text_ = text;
+        return TRUE;
+    }
+
+    std::string text_;
+    std::thread thread_;
+};
+
+class Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Form1->Show();
+        runQueue();
+    }
+
+    void TearDown() override { Application->Shutdown(); }
+};
+
+TEST_F(Window, OpensAsDesignedCentredWithTheFieldsFilled)
+{
+    RECT outer{};
+    GetWindowRect(top(), &outer);
+    if (const char* dpi = std::getenv("EXPECTED_DPI")) { // at-dpi.sh's
+        EXPECT_EQ(vcl::win32::Dpi(), std::atoi(dpi));
+    }
+    // In the screen's dots: the design's 421 × 251 at 96 to the inch, scaled.
+    EXPECT_EQ(outer.right - outer.left, Scaled(421));
+    EXPECT_EQ(outer.bottom - outer.top, Scaled(251));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(outer.left, (screenWidth - Scaled(421)) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenHeight - Scaled(251)) / 2, 1);
+    const LONG style = GetWindowLongW(top(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable";
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    EXPECT_EQ(textOf(top()), "ЛР№ 2. Пример 2.1. Ветвления.");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Edit3)), "1,3");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Edit1)), "1");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Button1)), "Вычислить");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Button2)), "Выход");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label6)), "...");
+    // The focus in φ's field, its text selected.
+    EXPECT_EQ(GetFocus(), WindowOf(*Form1->Edit3));
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(WindowOf(*Form1->Edit3), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 3u);
+    // The labels sit where designed and do not overlap the fields.
+    RECT label{};
+    RECT field{};
+    GetWindowRect(WindowOf(*Form1->Label3), &label);
+    GetWindowRect(WindowOf(*Form1->Edit3), &field);
+    EXPECT_LE(label.right, field.left);
+}
+
+TEST_F(Window, FontsAreTheDesignsWithCyrillic)
+{
+    struct Row {
+        TControl* control;
+        LONG height;
+        bool bold;
+    };
+    for (const Row& row : {Row{Form1->Label3, -16, true}, Row{Form1->Edit3, -16, true}, Row{Form1->Button1, -11, false}}) {
+        SCOPED_TRACE(row.control->Name());
+        auto* font = reinterpret_cast<HFONT>(SendMessageW(WindowOf(*row.control), WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW description{};
+        GetObjectW(font, sizeof description, &description);
+        EXPECT_EQ(vcl::win32::Narrow(description.lfFaceName, wcslen(description.lfFaceName)), row.control->Font().Name);
+        EXPECT_EQ(description.lfHeight, Scaled(row.height));
+        EXPECT_EQ(description.lfWeight >= FW_BOLD, row.bold);
+        // The face the font mapper chose has Cyrillic.
+        HDC dc = GetDC(WindowOf(*row.control));
+        HGDIOBJ previous = SelectObject(dc, font);
+        WORD glyph = 0;
+        EXPECT_EQ(GetGlyphIndicesW(dc, L"Ж", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS), 1u);
+        EXPECT_NE(glyph, 0xFFFF);
+        SelectObject(dc, previous);
+        ReleaseDC(WindowOf(*row.control), dc);
+    }
+}
+
+TEST_F(Window, TabGoesThroughPhiComputeExitTheta)
+{
+    HWND order[] = {WindowOf(*Form1->Edit3), WindowOf(*Form1->Button1), WindowOf(*Form1->Button2),
+                    WindowOf(*Form1->Edit1), WindowOf(*Form1->Edit3)};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        ASSERT_EQ(GetFocus(), order[i]) << i;
+        key(VK_TAB);
+    }
+    EXPECT_EQ(GetFocus(), order[4]);
+}
+
+TEST_F(Window, ReturnAndEscapeInAFieldPressNothingReturnOnAButtonPressesIt)
+{
+    setText(Form1->Edit3, "6");
+    key(VK_RETURN);
+    key(VK_ESCAPE);
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), "...");
+    EXPECT_TRUE(IsWindowVisible(top()));
+    key(VK_TAB); // «Вычислить»
+    key(VK_RETURN);
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), "2");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label6)), "4,2341");
+    key(VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(top())) << "Escape closes nothing";
+}
+
+TEST_F(Window, AnErrorBoxNamesTheFieldAndTheLabelsStay)
+{
+    pressCompute();
+    ASSERT_EQ(textOf(WindowOf(*Form1->Label6)), "2,9739");
+    setText(Form1->Edit1, "abc");
+    BoxCloser closer;
+    pressCompute();
+    EXPECT_EQ(closer.Text(), "Поле «Q (θ)»: значение «abc» — не число.");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), "1");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label6)), "2,9739");
+    EXPECT_EQ(GetFocus(), WindowOf(*Form1->Edit1));
+}
+
+TEST_F(Window, ScrollBarsShowWhenTheWindowIsSmallerThanItsControls)
+{
+    const auto hasBar = [](int bar) {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof info;
+        GetScrollBarInfo(top(), bar == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL, &info);
+        return (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+    };
+    EXPECT_FALSE(hasBar(SB_HORZ));
+    EXPECT_FALSE(hasBar(SB_VERT));
+    SetWindowPos(top(), nullptr, 0, 0, Scaled(250), Scaled(150), SWP_NOMOVE | SWP_NOZORDER);
+    runQueue();
+    EXPECT_TRUE(hasBar(SB_HORZ));
+    EXPECT_TRUE(hasBar(SB_VERT));
+    RECT before{};
+    GetWindowRect(WindowOf(*Form1->Button2), &before);
+    SendMessageW(top(), WM_VSCROLL, SB_BOTTOM, 0);
+    runQueue();
+    RECT after{};
+    GetWindowRect(WindowOf(*Form1->Button2), &after);
+    EXPECT_LT(after.top, before.top) << "scrolling moves the controls";
+}
+
+TEST_F(Window, ThePictureIsDrawn)
+{
+    HWND image = WindowOf(*Form1->Image1);
+    RedrawWindow(image, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT box{};
+    GetClientRect(image, &box);
+    EXPECT_EQ(box.right, Scaled(257));
+    EXPECT_EQ(box.bottom, Scaled(81));
+    // Drawn into a bitmap of its own, the formula shows dark strokes on white.
+    HDC screen = GetDC(image);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, box.right, box.bottom, screen, 0, 0, SRCCOPY);
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < box.bottom; ++y)
+        for (int x = 0; x < box.right; ++x) {
+            const COLORREF colour = GetPixel(memory, x, y);
+            const int grey = (GetRValue(colour) + GetGValue(colour) + GetBValue(colour)) / 3;
+            dark += grey < 96;
+            light += grey > 224;
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(image, screen);
+    EXPECT_GT(dark, Scaled(Scaled(200)));
+    EXPECT_GT(light, Scaled(Scaled(12000)));
+}
+
+// Each is posted before the loop runs; the loop returning is the proof.
+TEST_F(Window, ExitEndsTheLoop)
+{
+    PostMessageW(WindowOf(*Form1->Button2), BM_CLICK, 0, 0);
+    Application->Run();
+    EXPECT_FALSE(Form1->Visible());
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheLoop)
+{
+    PostMessageW(top(), WM_CLOSE, 0, 0);
+    Application->Run();
+    EXPECT_FALSE(Form1->Visible());
+}
+
+TEST_F(Window, TheEndOfTheSessionEndsTheLoop)
+{
+    PostMessageW(top(), WM_ENDSESSION, TRUE, 0);
+    Application->Run();
+    EXPECT_FALSE(Form1->Visible());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
