@@ -227,6 +227,30 @@ TEST_F(Window, ReturnAndEscapeInAFieldPressNothingReturnOnAButtonPressesIt)
     EXPECT_TRUE(IsWindowVisible(top())) << "Escape closes nothing";
 }
 
+// The results are read-only edits, so that they can be selected and copied;
+// each still shows the whole of its text, as a label sized to it does.
+TEST_F(Window, ResultsShowTheirWholeText)
+{
+    pressCompute();
+    for (TLabel* label : {Form1->Label6, Form1->Label8}) {
+        HWND window = WindowOf(*label);
+        const std::wstring text = vcl::win32::Wide(textOf(window));
+        ASSERT_FALSE(text.empty());
+        const auto last = static_cast<WPARAM>(text.size() - 1);
+        const LRESULT position = SendMessageW(window, EM_POSFROMCHAR, last, 0);
+        HDC dc = GetDC(window);
+        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        SIZE glyph{};
+        GetTextExtentPoint32W(dc, &text.back(), 1, &glyph);
+        SelectObject(dc, previous);
+        ReleaseDC(window, dc);
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_LE(static_cast<short>(LOWORD(position)) + glyph.cx, client.right) << textOf(window);
+        EXPECT_EQ(SendMessageW(window, EM_GETMARGINS, 0, 0), 0) << "no margins, as a label has none";
+    }
+}
+
 TEST_F(Window, AnErrorBoxNamesTheFieldAndTheLabelsStay)
 {
     pressCompute();

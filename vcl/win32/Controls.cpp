@@ -219,11 +219,16 @@ public:
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, previous);
         ReleaseDC(window_, dc);
-        const int width = text.empty() ? 0 : bounds.right - bounds.left;
-        // A read-only edit draws its text inside margins of its own.
-        const int margins = selectable_ ? 2 * GetSystemMetrics(SM_CXEDGE) + 2 : 0;
-        return {Unscaled(width + margins) + (Scaled(Unscaled(width + margins)) < width + margins ? 1 : 0),
-                Unscaled(static_cast<int>(metrics.tmHeight)) + 1};
+        // A read-only edit, its margins taken away, still keeps a pixel for the caret.
+        const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
+        const auto designPixels = [](int pixels) { return MulDiv(pixels, 96, Dpi()) + (MulDiv(MulDiv(pixels, 96, Dpi()), Dpi(), 96) < pixels ? 1 : 0); };
+        return {designPixels(width), designPixels(static_cast<int>(metrics.tmHeight))};
+    }
+
+    void SetFont(const TFont& font) override
+    {
+        WindowPeer::SetFont(font);
+        removeMargins();
     }
 
     void SetSelectable(bool selectable) override
@@ -243,6 +248,7 @@ public:
         MoveWindow(window_, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
         if (font_)
             SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        removeMargins();
         SetWindowTextW(window_, Wide(text_).c_str());
         if (visible)
             ShowWindow(window_, SW_SHOWNA);
@@ -261,6 +267,13 @@ public:
     }
 
 private:
+    // An edit's font brings margins that a label has not; set after each font.
+    void removeMargins()
+    {
+        if (selectable_)
+            SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+
     String text_;
     bool selectable_ = false;
 };
