@@ -1,0 +1,160 @@
+// The floor of the Windows first-frame benchmark: the same window written
+// straight in Win32, as a naive program would be. The same controls, texts,
+// fonts and picture; the picture decoded with libjpeg at the first paint.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+#include <memory>
+#include <vector>
+
+#include "formula_jpg.h"
+
+namespace {
+
+std::vector<unsigned char> pixels; // 32-bit BGRX rows, decoded once
+int pictureWidth = 0;
+int pictureHeight = 0;
+
+void decode()
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, formulaJpg, sizeof formulaJpg);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    pictureWidth = static_cast<int>(info.output_width);
+    pictureHeight = static_cast<int>(info.output_height);
+    pixels.resize(static_cast<std::size_t>(pictureWidth) * 4 * static_cast<std::size_t>(pictureHeight));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * 4 * static_cast<std::size_t>(pictureWidth);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+}
+
+LRESULT CALLBACK picture(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    if (pixels.empty())
+        decode();
+    BITMAPINFO bitmap{};
+    bitmap.bmiHeader.biSize = sizeof bitmap.bmiHeader;
+    bitmap.bmiHeader.biWidth = pictureWidth;
+    bitmap.bmiHeader.biHeight = -pictureHeight;
+    bitmap.bmiHeader.biPlanes = 1;
+    bitmap.bmiHeader.biBitCount = 32;
+    bitmap.bmiHeader.biCompression = BI_RGB;
+    RECT box{};
+    GetClientRect(window, &box);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, 0, 0, box.right, box.bottom, 0, 0, pictureWidth, pictureHeight, pixels.data(), &bitmap,
+                  DIB_RGB_COLORS, SRCCOPY);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT CALLBACK form(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == 202 && HIWORD(wParam) == BN_CLICKED)
+            DestroyWindow(window);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HFONT font(int height, bool bold)
+{
+    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       L"MS Sans Serif");
+}
+
+} // namespace
+
+int main()
+{
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&common);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW formClass{};
+    formClass.lpfnWndProc = form;
+    formClass.hInstance = instance;
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    formClass.lpszClassName = L"NaiveForm";
+    RegisterClassW(&formClass);
+    WNDCLASSW pictureClass{};
+    pictureClass.lpfnWndProc = picture;
+    pictureClass.hInstance = instance;
+    pictureClass.lpszClassName = L"NaivePicture";
+    RegisterClassW(&pictureClass);
+
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - 421) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - 251) / 2;
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, L"NaiveForm", L"ЛР№ 2. Пример 2.1. Ветвления.",
+                                  WS_OVERLAPPEDWINDOW, left, top, 421, 251, nullptr, nullptr, instance, nullptr);
+    HFONT normal = font(-11, false);
+    HFONT large = font(-16, true);
+    struct Control {
+        const wchar_t* windowClass;
+        const wchar_t* text;
+        int left, top, width, height;
+        DWORD style;
+        HFONT font;
+    };
+    const Control controls[] = {
+        {L"STATIC", L"f = ", 16, 16, 27, 20, SS_LEFT, large},
+        {L"STATIC", L"Ответ: rez = ", 40, 96, 109, 20, SS_LEFT, large},
+        {L"STATIC", L"Q = ", 10, 48, 34, 20, SS_LEFT, large},
+        {L"STATIC", L"...", 160, 96, 16, 20, SS_LEFT, large},
+        {L"STATIC", L"Номер ветви: ", 40, 128, 121, 20, SS_LEFT, large},
+        {L"STATIC", L"...", 169, 128, 16, 20, SS_LEFT, large},
+        {L"NaivePicture", L"", 144, 8, 257, 81, 0, nullptr},
+        {L"EDIT", L"1,3", 43, 12, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, large},
+        {L"BUTTON", L"Вычислить", 108, 168, 75, 25, WS_TABSTOP | BS_PUSHBUTTON, normal},
+        {L"BUTTON", L"Выход", 220, 168, 75, 25, WS_TABSTOP | BS_PUSHBUTTON, normal},
+        {L"EDIT", L"1", 43, 44, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, large},
+    };
+    int id = 193;
+    for (const Control& control : controls) {
+        HWND child = CreateWindowExW(0, control.windowClass, control.text, WS_CHILD | WS_VISIBLE | control.style,
+                                     control.left, control.top, control.width, control.height, window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+        if (control.font)
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+    }
+    ShowWindow(window, SW_SHOW);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(window, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
