@@ -21,3 +21,15 @@ report_checks() {
     echo "$passed passed, $failures failed"
     [ "$failures" = 0 ]
 }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; fails if it never does.
+wait_until() {
+    local tenths=$(($1 * 10))
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -9,6 +9,7 @@ fi
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 . "$here/x11-session.sh"
+. "$here/check.sh" # wait_until
 export HOME="$session_dir/home" # Orca's settings stay in the session
 mkdir -p "$HOME"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -26,15 +27,6 @@ pid=
 trap 'kill $pid $orca $launcher 2>/dev/null; stop_session' EXIT
 said() { grep -o "SPEECH OUTPUT: '[^']*'" "$log" 2>/dev/null | sed "s/^SPEECH OUTPUT: //"; }
 has_said() { said | grep -qxF "$1"; }
-wait_until() { # seconds, command...
-    local tenths=$(($1 * 10))
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 wait_until 20 grep -qs "ORCA: Starting registry" "$log" || { echo "FAILED: Orca did not start"; cat "$session_dir/orca.out"; exit 1; }
 
 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$session_dir/program.log" 2>&1 &

@@ -28,15 +28,6 @@ readback() { wine "$readback_exe" 2>/dev/null | tr -d '\r' | sed 's/\xe2\x81\xa8
 rez=103 branch=105 phi=107 theta=110
 # The text of the child with that id.
 text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print $5; exit }'; }
-wait_for() { # SECONDS COMMAND...: until COMMAND succeeds
-    local tries=$(($1 * 10))
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 wine "$setup" /S
 check "the silent install ends with 0 and puts the program in Program Files" test -f "$installed/branching.exe"
@@ -48,7 +39,7 @@ check "the entry names the version and the icon" test "$(registry DisplayVersion
 start_program() {
     (cd "$installed" && exec wine branching.exe) >"$session_dir/program.log" 2>&1 &
     program_pid=$!
-    wait_for 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
+    wait_until 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
     window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
     xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 0.3
@@ -83,7 +74,7 @@ xdotool type --delay 50 "6"
 xdotool key --delay 50 Tab Tab Tab ctrl+a
 xdotool type --delay 50 -- "-1"
 xdotool key --delay 50 Tab Tab space
-wait_for 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
+wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
 check "φ = 6, θ = -1 by the keyboard: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
     test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
 
@@ -94,7 +85,7 @@ xdotool key Return
 sleep 0.5
 check "Return in a field presses nothing" test "$(text_of $branch) $(readback | grep -c '^window	#32770')" = "2 0"
 xdotool key --delay 50 Tab Tab Return
-wait_for 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 1 ]"
+wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 1 ]"
 check "Return on «Вычислить» presses it: φ = 6, θ = 0 gives branch 0 (got $(text_of $branch))" test "$(text_of $branch)" = 0
 check "and «Нет значения!» (got $(text_of $rez))" test "$(text_of $rez)" = "Нет значения!"
 
@@ -103,11 +94,11 @@ check "and «Нет значения!» (got $(text_of $rez))" test "$(text_of $
 xdotool key --delay 50 Tab Tab Tab ctrl+a
 xdotool type --delay 50 "abc"
 xdotool key --delay 50 Tab space
-wait_for 5 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
+wait_until 5 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
 box=$(readback | awk -F'\t' '$1 == "window" { box = $2 == "#32770" } box && $1 == "child" && $2 == "Static" && $5 != "" { print $5 }')
 check "an error box names φ's field (got $box)" test "$box" = "Поле «f (φ)»: значение «abc» — не число."
 xdotool key Return
-wait_for 5 sh -c "! wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
+wait_until 5 sh -c "! wine '$readback_exe' 2>/dev/null | grep -q '^window	#32770'"
 check "the labels are kept" test "$(text_of $branch) $(text_of $rez)" = "0 Нет значения!"
 focus=$(readback | awk -F'\t' '$1 == "focus" { print $2, $4, $5; exit }')
 check "φ's field has the focus again, its text selected (got $focus)" test "$focus" = "Edit 0 3 abc"
@@ -129,7 +120,7 @@ check "Alt+F4 ends it with 0 (got $code)" test "$code" = 0
 
 kill "$program_pid" 2>/dev/null # one left running would keep its files
 wine "$installed/uninstall.exe" /S
-wait_for 20 sh -c "[ ! -e '$installed' ]"
+wait_until 20 sh -c "[ ! -e '$installed' ]"
 check "the silent uninstall removes the program's folder" test ! -e "$installed"
 check "and the shortcut" test ! -e "$shortcut"
 check "and the entry in the installed programs" sh -c "! wine reg query '$key' >/dev/null 2>&1"

@@ -153,19 +153,23 @@ LRESULT CALLBACK clientProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
+const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = ColourBrush(clBtnFace);
+    windowClass.hIcon = icon;
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+    return name;
+}
+
 const wchar_t* ClientClass()
 {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = clientProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = ColourBrush(clBtnFace);
-        windowClass.lpszClassName = L"BranchingClient";
-        RegisterClassExW(&windowClass);
-        return windowClass.lpszClassName;
-    }();
+    static const wchar_t* name = RegisterWindowClass(L"BranchingClient", clientProcedure);
     return name;
 }
 
@@ -398,17 +402,7 @@ LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 const wchar_t* imageClass()
 {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = imageProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = ColourBrush(clBtnFace);
-        windowClass.lpszClassName = L"BranchingImage";
-        RegisterClassExW(&windowClass);
-        return windowClass.lpszClassName;
-    }();
+    static const wchar_t* name = RegisterWindowClass(L"BranchingImage", imageProcedure);
     return name;
 }
 

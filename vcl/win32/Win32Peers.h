@@ -56,6 +56,9 @@ HWND WindowOf(const TControl& control);
 // The peer a window of ours stands for, or null.
 WindowHolder* HolderOf(HWND window);
 
+// A window class of ours, in the button-face colour; returns its name.
+const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
+
 // The window class of the area that holds a form's controls; it passes their
 // notifications to their peers.
 const wchar_t* ClientClass();

@@ -78,18 +78,8 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 const wchar_t* formClass()
 {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = formProcedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = ColourBrush(clBtnFace);
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-        windowClass.lpszClassName = L"BranchingForm";
-        RegisterClassExW(&windowClass);
-        return windowClass.lpszClassName;
-    }();
+    static const wchar_t* name =
+        RegisterWindowClass(L"BranchingForm", formProcedure, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
     return name;
 }
 
