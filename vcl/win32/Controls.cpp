@@ -54,6 +54,12 @@ int Unscaled(int screenPixels)
     return MulDiv(screenPixels, 96, Dpi());
 }
 
+int UnscaledUp(int screenPixels)
+{
+    const int design = Unscaled(screenPixels);
+    return Scaled(design) < screenPixels ? design + 1 : design;
+}
+
 COLORREF ColourOf(TColor color)
 {
     return GetSysColor(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
@@ -225,8 +231,7 @@ public:
         ReleaseDC(window_, dc);
         // A read-only edit, its margins taken away, still keeps a pixel for the caret.
         const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
-        const auto designPixels = [](int pixels) { return MulDiv(pixels, 96, Dpi()) + (MulDiv(MulDiv(pixels, 96, Dpi()), Dpi(), 96) < pixels ? 1 : 0); };
-        return {designPixels(width), designPixels(static_cast<int>(metrics.tmHeight))};
+        return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
     }
 
     void SetFont(const TFont& font) override
@@ -304,7 +309,7 @@ public:
     {
         window_ = CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, parent, this);
         SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        SetWindowSubclassLike();
+        subclass();
     }
 
     String Text() const override { return windowText(window_); }
@@ -323,7 +328,8 @@ public:
     }
 
 private:
-    void SetWindowSubclassLike()
+    // Our procedure in front of the edit control's own, which it calls on.
+    void subclass()
     {
         SetPropW(window_, L"BranchingEditProcedure",
                  reinterpret_cast<HANDLE>(SetWindowLongPtrW(window_, GWLP_WNDPROC,

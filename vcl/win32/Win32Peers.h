@@ -34,6 +34,7 @@ String Narrow(const std::wstring& text);
 int Dpi();
 int Scaled(int designPixels);
 int Unscaled(int screenPixels);
+int UnscaledUp(int screenPixels); // the design length that covers them
 
 HBRUSH ColourBrush(TColor color);
 COLORREF ColourOf(TColor color);
