@@ -2,7 +2,8 @@
 each compared with the model, or with another build's (amd64 and arm64).
 
     agreement.py COUNT SEED PRESSES...                 the program (a command) against the model
-    agreement.py --between COUNT SEED PRESSES... --and PRESSES...   two builds against each other
+    agreement.py --between COUNT SEEDS PRESSES... --and PRESSES...
+        two builds against each other: SEEDS chunks of COUNT pairs, side by side
 
 Half the pairs are random texts, numbers and mistakes alike; the other half
 sit next to a rounding boundary: both bounds of the branches, the midpoints
@@ -10,6 +11,7 @@ of two floats, the ends of the single and extended ranges. There a text one
 ulp of the extended format away from a midpoint reads differently in any
 other precision.
 """
+import concurrent.futures
 import random
 import subprocess
 import sys
@@ -169,26 +171,37 @@ def run_presses(program, pairs):
     return lines[0], lines[1:-1]
 
 
-def between(count, seed, first, second):
+def between_chunk(count, seed, first, second):
+    """One seed's pairs through both builds: (errors, the presses that differ, described)."""
     texts = Texts(random.Random(seed), ",")
     pairs = [texts.pair() for _ in range(count)]
     (separator_a, a), (separator_b, b) = run_presses(first, pairs), run_presses(second, pairs)
     if separator_a != "," or separator_b != ",":
         sys.exit(f"FAILED: the builds report separators {separator_a!r} and {separator_b!r}, not ','")
-    differ = [i for i in range(count) if a[i] != b[i]]
-    for i in differ[:10]:
-        print(f"press {i}: φ {pairs[i][0]!r}, θ {pairs[i][1]!r}:\n  {a[i]!r}\n  {b[i]!r}")
-    errors = sum(1 for line in a if not line.endswith("\t-"))
-    print(f"{count} presses (seed {seed}), {errors} of them errors: {len(differ)} differ between the builds")
+    differ = [f"seed {seed}, press {i}: φ {pairs[i][0]!r}, θ {pairs[i][1]!r}:\n  {a[i]!r}\n  {b[i]!r}"
+              for i in range(count) if a[i] != b[i]]
+    return sum(1 for line in a if not line.endswith("\t-")), differ
+
+
+def between(count, seeds, first, second):
+    """seeds chunks of count pairs each, seeds 1 to seeds, side by side."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=seeds) as pool:
+        chunks = list(pool.map(between_chunk, [count] * seeds, range(1, seeds + 1), [first] * seeds,
+                               [second] * seeds))
+    differ = [line for _, lines in chunks for line in lines]
+    for line in differ[:10]:
+        print(line)
+    errors = sum(errors for errors, _ in chunks)
+    print(f"{count * seeds} presses (seeds 1 to {seeds}), {errors} of them errors: {len(differ)} differ between the builds")
     return 1 if differ else 0
 
 
 def main():
     if sys.argv[1] == "--between":
-        count, seed = int(sys.argv[2]), int(sys.argv[3])
+        count, seeds = int(sys.argv[2]), int(sys.argv[3])
         rest = sys.argv[4:]
         split = rest.index("--and")
-        return between(count, seed, rest[:split], rest[split + 1:])
+        return between(count, seeds, rest[:split], rest[split + 1:])
     count, seed, program = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
     # The separator is the program's to tell: it reads the regional settings itself.
     separator = run_presses(program, [])[0]

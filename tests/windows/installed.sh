@@ -8,14 +8,9 @@ set -u
 setup=$(realpath "$1")
 readback_exe=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
-. "$here/../x11-session.sh"
 . "$here/../check.sh"
-
-export WINEPREFIX="$session_dir/prefix" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
-wineboot -i >/dev/null 2>&1
-wineserver -p 2>/dev/null || true # stays up; "already running" while wineboot's still is
-stop_wine() { wineserver -k 2>/dev/null; stop_session; }
-trap stop_wine EXIT
+export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
+. "$here/wine-session.sh"
 
 installed="$WINEPREFIX/drive_c/Program Files/branching"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk"
