@@ -3,6 +3,9 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace vcl::win32 {
@@ -70,13 +73,19 @@ HBRUSH ColourBrush(TColor color)
     return GetSysColorBrush(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
 }
 
-HFONT CreateDesignFont(const TFont& font)
+HFONT DesignFont(const TFont& font)
 {
-    // Negative: the character height, as the design gives it; the default
-    // character set lets the font mapper take a face with Cyrillic.
-    return CreateFontW(Scaled(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+    // Each font is realised once, not once a control.
+    static std::map<std::tuple<String, int, bool>, HFONT> fonts;
+    HFONT& shared = fonts[{font.Name, font.Height, font.Bold}];
+    if (!shared) {
+        // Negative: the character height, as the design gives it; the default
+        // character set lets the font mapper take a face with Cyrillic.
+        shared = CreateFontW(Scaled(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+    }
+    return shared;
 }
 
 // Dynamic annotation: the name a screen reader gives a window. Where the
@@ -159,7 +168,7 @@ LRESULT CALLBACK clientProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 } // namespace
 
-const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon)
+const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -167,7 +176,6 @@ const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = ColourBrush(clBtnFace);
-    windowClass.hIcon = icon;
     windowClass.lpszClassName = name;
     RegisterClassExW(&windowClass);
     return name;
@@ -215,28 +223,22 @@ public:
     void SetText(const String& text) override
     {
         text_ = text;
+        fitting_.reset();
         SetWindowTextW(window_, Wide(text).c_str());
     }
 
+    // Asked after the font and again after the bounds as a label loads.
     backend::Size FittingSize() const override
     {
-        HDC dc = GetDC(window_);
-        HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
-        const std::wstring text = Wide(text_);
-        RECT bounds{0, 0, 0, 0};
-        DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, previous);
-        ReleaseDC(window_, dc);
-        // A read-only edit, its margins taken away, still keeps a pixel for the caret.
-        const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
-        return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
+        if (!fitting_)
+            fitting_ = measure();
+        return *fitting_;
     }
 
     void SetFont(const TFont& font) override
     {
         WindowPeer::SetFont(font);
+        fitting_.reset();
         removeMargins();
     }
 
@@ -245,22 +247,19 @@ public:
         if (selectable == selectable_)
             return;
         selectable_ = selectable;
-        RECT bounds{};
-        GetWindowRect(window_, &bounds);
+        fitting_.reset();
         HWND parent = GetParent(window_);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
-        const bool visible = IsWindowVisible(window_);
+        const bool visible = shown();
         const int id = GetDlgCtrlID(window_);
         DestroyWindow(window_);
         window_ = selectable ? CreateChild(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT, 0, parent, this, id)
                              : CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this, id);
-        MoveWindow(window_, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
         if (font_)
             SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         removeMargins();
         SetWindowTextW(window_, Wide(text_).c_str());
         if (visible)
-            ShowWindow(window_, SW_SHOWNA);
+            Show();
     }
 
     void SetBuddy(backend::Peer* /*control*/) override
@@ -276,6 +275,22 @@ public:
     }
 
 private:
+    backend::Size measure() const
+    {
+        HDC dc = GetDC(window_);
+        HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+        const std::wstring text = Wide(text_);
+        RECT bounds{0, 0, 0, 0};
+        DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(window_, dc);
+        // A read-only edit, its margins taken away, still keeps a pixel for the caret.
+        const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
+        return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
+    }
+
     // An edit's font brings margins that a label has not; set after each font.
     void removeMargins()
     {
@@ -285,6 +300,7 @@ private:
 
     String text_;
     bool selectable_ = false;
+    mutable std::optional<backend::Size> fitting_; // until the text or the font changes
 };
 
 // Where a pasted text's first line ends, or its first cell: a tab after

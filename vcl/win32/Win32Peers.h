@@ -58,7 +58,7 @@ HWND WindowOf(const TControl& control);
 WindowHolder* HolderOf(HWND window);
 
 // A window class of ours, in the button-face colour; returns its name.
-const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon = nullptr);
+const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 
 // The window class of the area that holds a form's controls; it passes their
 // notifications to their peers.
@@ -85,8 +85,6 @@ class WindowPeer : public Interface, public WindowHolder, public Notified {
 public:
     ~WindowPeer() override
     {
-        if (font_)
-            DeleteObject(font_);
         if (window_) {
             SetWindowLongPtrW(window_, GWLP_USERDATA, 0); // no message reaches this peer now
             DestroyWindow(window_);                        // with the windows of children still inside
@@ -103,14 +101,22 @@ public:
             ::SetParent(window_, client);
     }
 
+    // A hidden control takes its bounds as it is shown: one change of its
+    // window, not two, for each control of a form that loads.
     void SetBounds(int left, int top, int width, int height) override
     {
-        MoveWindow(window_, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE);
+        bounds_ = {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+        if (shown())
+            MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom, TRUE);
     }
 
     void SetFont(const TFont& font) override;
 
-    void Show() override { ShowWindow(window_, SW_SHOWNA); }
+    void Show() override
+    {
+        SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
     void SetAccessibleName(const String& name) override;
     void SetAccessibleDescription(const String& description) override { description_ = description; }
     void TakeFocus() override { SetFocus(window_); }
@@ -125,24 +131,26 @@ public:
     }
 
 protected:
+    bool shown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;
+    RECT bounds_{}; // left, top, width and height on the screen
+    HFONT font_ = nullptr; // shared: see DesignFont
     TColor colour_ = clWindowText;
     String description_;
 };
 
-HFONT CreateDesignFont(const TFont& font);
+// The font for the layer's, scaled to the screen; one for each different
+// font, kept until the program ends.
+HFONT DesignFont(const TFont& font);
 void SetAccessibleNameOf(HWND window, const String& name);
 
 template <class Interface>
 void WindowPeer<Interface>::SetFont(const TFont& font)
 {
-    HFONT previous = font_;
-    font_ = CreateDesignFont(font);
+    font_ = DesignFont(font);
     colour_ = font.Color;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    if (previous)
-        DeleteObject(previous);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), shown());
 }
 
 template <class Interface>

@@ -78,8 +78,8 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 const wchar_t* formClass()
 {
-    static const wchar_t* name =
-        RegisterWindowClass(L"BranchingForm", formProcedure, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
+    // No icon of its own: a form's icons come from its description.
+    static const wchar_t* name = RegisterWindowClass(L"BranchingForm", formProcedure);
     return name;
 }
 
@@ -123,6 +123,8 @@ public:
 
     void Show() override
     {
+        shown_ = true;
+        layOut(); // the scroll bars and the controls' place, before the first frame
         ShowWindow(window_, SW_SHOW);
         SetForegroundWindow(window_);
     }
@@ -160,9 +162,16 @@ public:
         layOut();
     }
 
-    // Tab goes through the controls in the order of their windows.
+    // Tab goes through the controls in the order of their windows. Controls
+    // made in their tab order have it already.
     void SetTabOrder(const std::vector<backend::Peer*>& chain) override
     {
+        std::size_t found = 0;
+        for (HWND child = GetWindow(client_, GW_CHILD); child && found < chain.size(); child = GetWindow(child, GW_HWNDNEXT))
+            if (child == WindowOf(chain[found]))
+                ++found;
+        if (found == chain.size())
+            return;
         HWND previous = HWND_TOP;
         for (backend::Peer* peer : chain) {
             HWND control = WindowOf(peer);
@@ -240,15 +249,20 @@ public:
     }
 
 private:
-    // The scroll bars, where the client area is smaller than the controls' extent.
+    // The scroll bars, where the client area is smaller than the controls'
+    // extent. Not before the first show, when size and extent still change.
     void layOut()
     {
-        if (!client_)
+        if (!client_ || !shown_)
             return;
         RECT area{};
         GetClientRect(window_, &area);
         const int width = Scaled(extentWidth_);
         const int height = Scaled(extentHeight_);
+        const RECT laidOut{area.right, area.bottom, width, height};
+        if (EqualRect(&laidOut, &laidOut_))
+            return; // showing sends the size the window had
+        laidOut_ = laidOut;
         for (const auto& [bar, extent, visible] : {std::tuple{SB_HORZ, width, static_cast<int>(area.right)},
                                                    std::tuple{SB_VERT, height, static_cast<int>(area.bottom)}}) {
             SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, std::max(extent - 1, 0), static_cast<UINT>(visible), 0, 0};
@@ -293,6 +307,8 @@ private:
     std::function<void()> closed_;
     HWND client_ = nullptr;
     HWND focus_ = nullptr;
+    bool shown_ = false;
+    RECT laidOut_{-1, -1, -1, -1}; // client width and height, extent width and height
     int extentWidth_ = 0;
     int extentHeight_ = 0;
     std::vector<HICON> icons_;
