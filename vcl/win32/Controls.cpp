@@ -130,10 +130,6 @@ HWND WindowOf(const TControl& control)
 
 namespace {
 
-// Control ids from here on: IsDialogMessage sends IDOK for Return and
-// IDCANCEL for Escape, which no control of ours may answer to.
-int nextControlId = 100;
-
 // The window that holds the controls until a form takes them.
 HWND parking()
 {
@@ -187,13 +183,18 @@ const wchar_t* ClientClass()
     return name;
 }
 
-HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder,
-                 int id)
+int NextControlId()
 {
-    HWND window = CreateWindowExW(extendedStyle, windowClass, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
-                                  parent ? parent : parking(),
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id ? id : nextControlId++)),
-                                  GetModuleHandleW(nullptr), nullptr);
+    static int next = 100;
+    return next++;
+}
+
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, const RECT& bounds,
+                 const std::wstring& text, int id, WindowHolder* holder)
+{
+    HWND window = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+                                  bounds.left, bounds.top, bounds.right, bounds.bottom, parent ? parent : parking(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window)
         throw Exception("Не удалось создать окно элемента управления.");
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder));
@@ -213,18 +214,16 @@ String windowText(HWND window)
 
 // A label: static text, or, where its text may be selected and copied, a
 // read-only edit without a border that Tab passes by.
-class LabelPeer final : public WindowPeer<backend::LabelPeer> {
+class LabelPeer final : public ChildPeer<backend::LabelPeer> {
 public:
-    explicit LabelPeer(HWND parent)
-    {
-        window_ = CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this);
-    }
+    using ChildPeer::ChildPeer;
 
     void SetText(const String& text) override
     {
         text_ = text;
         fitting_.reset();
-        SetWindowTextW(window_, Wide(text).c_str());
+        if (window_)
+            SetWindowTextW(window_, Wide(text).c_str());
     }
 
     // Asked after the font and again after the bounds as a label loads.
@@ -237,9 +236,8 @@ public:
 
     void SetFont(const TFont& font) override
     {
-        WindowPeer::SetFont(font);
+        ChildPeer::SetFont(font);
         fitting_.reset();
-        removeMargins();
     }
 
     void SetSelectable(bool selectable) override
@@ -248,18 +246,7 @@ public:
             return;
         selectable_ = selectable;
         fitting_.reset();
-        HWND parent = GetParent(window_);
-        const bool visible = shown();
-        const int id = GetDlgCtrlID(window_);
-        DestroyWindow(window_);
-        window_ = selectable ? CreateChild(L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT, 0, parent, this, id)
-                             : CreateChild(L"STATIC", SS_LEFT | SS_NOPREFIX, 0, parent, this, id);
-        if (font_)
-            SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        removeMargins();
-        SetWindowTextW(window_, Wide(text_).c_str());
-        if (visible)
-            Show();
+        remake();
     }
 
     void SetBuddy(backend::Peer* /*control*/) override
@@ -270,14 +257,31 @@ public:
 
     void Announce() override
     {
+        if (!window_)
+            return; // never shown: nothing to tell
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
         NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
     }
 
 private:
+    Kind kind() const override
+    {
+        return selectable_ ? Kind{L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT} : Kind{L"STATIC", SS_LEFT | SS_NOPREFIX};
+    }
+
+    std::wstring initialText() const override { return Wide(text_); }
+
+    // An edit's font brings margins that a label has not.
+    void fontChanged() const override
+    {
+        if (selectable_)
+            SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+
+    // On a screen's memory DC: the label may have no window yet.
     backend::Size measure() const
     {
-        HDC dc = GetDC(window_);
+        static HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
         const std::wstring text = Wide(text_);
         RECT bounds{0, 0, 0, 0};
@@ -285,17 +289,9 @@ private:
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
         SelectObject(dc, previous);
-        ReleaseDC(window_, dc);
         // A read-only edit, its margins taken away, still keeps a pixel for the caret.
         const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
         return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
-    }
-
-    // An edit's font brings margins that a label has not; set after each font.
-    void removeMargins()
-    {
-        if (selectable_)
-            SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     }
 
     String text_;
@@ -319,34 +315,39 @@ std::size_t firstBreak(const std::wstring& text)
 
 // A single-line field: a paste keeps the first line or cell of its text, and
 // the keypad's decimal key types the user's decimal separator.
-class EditPeer final : public WindowPeer<backend::EditPeer> {
+class EditPeer final : public ChildPeer<backend::EditPeer> {
 public:
-    explicit EditPeer(HWND parent)
-    {
-        window_ = CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, parent, this);
-        SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        subclass();
-    }
+    using ChildPeer::ChildPeer;
 
-    String Text() const override { return windowText(window_); }
+    // The user's text is the window's, once there is one.
+    String Text() const override { return window_ ? windowText(window_) : Narrow(text_); }
+
     void SetText(const String& text) override
     {
         std::wstring wide = Wide(text);
         if (const std::size_t at = firstBreak(wide); at != std::wstring::npos)
             wide.resize(at);
-        SetWindowTextW(window_, wide.c_str());
+        if (window_)
+            SetWindowTextW(window_, wide.c_str());
+        else
+            text_ = std::move(wide);
     }
 
     void TakeFocus() override
     {
-        SetFocus(window_);
+        SetFocus(Window());
         SendMessageW(window_, EM_SETSEL, 0, -1); // as when the focus comes by the Tab key
     }
 
 private:
-    // Our procedure in front of the edit control's own, which it calls on.
-    void subclass()
+    Kind kind() const override { return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE}; }
+    std::wstring initialText() const override { return text_; }
+
+    // No limit but the control's own, and our procedure in front of the
+    // control's, which it calls on.
+    void created() const override
     {
+        SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
         SetPropW(window_, L"BranchingEditProcedure",
                  reinterpret_cast<HANDLE>(SetWindowLongPtrW(window_, GWLP_WNDPROC,
                                                             reinterpret_cast<LONG_PTR>(&procedure))));
@@ -398,17 +399,24 @@ private:
             text.resize(at);
         SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
+
+    std::wstring text_; // until the window is made
 };
 
-class ButtonPeer final : public WindowPeer<backend::ButtonPeer> {
+class ButtonPeer final : public ChildPeer<backend::ButtonPeer> {
 public:
     ButtonPeer(HWND parent, std::function<void()> clicked)
-        : clicked_(std::move(clicked))
+        : ChildPeer(parent)
+        , clicked_(std::move(clicked))
     {
-        window_ = CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent, this);
     }
 
-    void SetText(const String& text) override { SetWindowTextW(window_, Wide(text).c_str()); }
+    void SetText(const String& text) override
+    {
+        text_ = Wide(text);
+        if (window_)
+            SetWindowTextW(window_, text_.c_str());
+    }
 
     void Command(WORD code) override
     {
@@ -417,7 +425,11 @@ public:
     }
 
 private:
+    Kind kind() const override { return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON}; }
+    std::wstring initialText() const override { return text_; }
+
     std::function<void()> clicked_;
+    std::wstring text_;
 };
 
 LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -428,15 +440,19 @@ const wchar_t* imageClass()
     return name;
 }
 
-class ImagePeer final : public WindowPeer<backend::ImagePeer> {
+class ImagePeer final : public ChildPeer<backend::ImagePeer> {
 public:
     ImagePeer(HWND parent, std::function<void(TCanvas&)> paint)
-        : paint_(std::move(paint))
+        : ChildPeer(parent)
+        , paint_(std::move(paint))
     {
-        window_ = CreateChild(imageClass(), 0, 0, parent, this);
     }
 
-    void Invalidate() override { InvalidateRect(window_, nullptr, FALSE); }
+    void Invalidate() override
+    {
+        if (window_)
+            InvalidateRect(window_, nullptr, FALSE);
+    }
 
     void Paint()
     {
@@ -448,6 +464,8 @@ public:
     }
 
 private:
+    Kind kind() const override { return {imageClass(), 0}; }
+
     std::function<void(TCanvas&)> paint_;
 };
 

@@ -64,10 +64,14 @@ const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
 // notifications to their peers.
 const wchar_t* ClientClass();
 
-// The window of a child control; its peer is found from it by HolderOf. Its
-// id is the next free one, or the one given.
-HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, WindowHolder* holder,
-                 int id = 0);
+// The window of a child control, with its place, text and visibility; its
+// peer is found from it by HolderOf.
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, const RECT& bounds,
+                 const std::wstring& text, int id, WindowHolder* holder);
+
+// The id of a new control: clear of IDOK and IDCANCEL, which IsDialogMessage
+// sends for Return and Escape.
+int NextControlId();
 
 // Called by the client area for the notifications of its children.
 class Notified {
@@ -79,7 +83,12 @@ protected:
     ~Notified() = default;
 };
 
-// The part of a peer that is the same for every control.
+// The font for the layer's, scaled to the screen; one for each different
+// font, kept until the program ends.
+HFONT DesignFont(const TFont& font);
+void SetAccessibleNameOf(HWND window, const String& name);
+
+// The part of a peer that is the same for a form and every control.
 template <class Interface>
 class WindowPeer : public Interface, public WindowHolder, public Notified {
 public:
@@ -92,34 +101,16 @@ public:
     }
 
     HWND Window() const override { return window_; }
-    HWND Client() const override { return window_; }
+    HWND Client() const override { return Window(); }
 
-    void SetParent(backend::Peer* parent) override
+    void SetAccessibleName(const String& name) override
     {
-        HWND client = ClientOf(parent);
-        if (client && GetParent(window_) != client)
-            ::SetParent(window_, client);
+        name_ = name;
+        if (window_)
+            SetAccessibleNameOf(window_, name);
     }
 
-    // A hidden control takes its bounds as it is shown: one change of its
-    // window, not two, for each control of a form that loads.
-    void SetBounds(int left, int top, int width, int height) override
-    {
-        bounds_ = {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
-        if (shown())
-            MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom, TRUE);
-    }
-
-    void SetFont(const TFont& font) override;
-
-    void Show() override
-    {
-        SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    }
-    void SetAccessibleName(const String& name) override;
     void SetAccessibleDescription(const String& description) override { description_ = description; }
-    void TakeFocus() override { SetFocus(window_); }
 
     void Command(WORD /*code*/) override {}
 
@@ -131,32 +122,113 @@ public:
     }
 
 protected:
-    bool shown() const { return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-    HWND window_ = nullptr;
-    RECT bounds_{}; // left, top, width and height on the screen
+    mutable HWND window_ = nullptr;
     HFONT font_ = nullptr; // shared: see DesignFont
     TColor colour_ = clWindowText;
+    String name_;
     String description_;
 };
 
-// The font for the layer's, scaled to the screen; one for each different
-// font, kept until the program ends.
-HFONT DesignFont(const TFont& font);
-void SetAccessibleNameOf(HWND window, const String& name);
-
+// A control's window is made when first needed, as a window handle in the
+// VCL is: for most controls at their first show, with their place, text and
+// font, as one change of a window rather than one for each of them.
 template <class Interface>
-void WindowPeer<Interface>::SetFont(const TFont& font)
-{
-    font_ = DesignFont(font);
-    colour_ = font.Color;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), shown());
-}
+class ChildPeer : public WindowPeer<Interface> {
+public:
+    explicit ChildPeer(HWND parent)
+        : parent_(parent)
+    {
+    }
 
-template <class Interface>
-void WindowPeer<Interface>::SetAccessibleName(const String& name)
-{
-    SetAccessibleNameOf(window_, name);
-}
+    HWND Window() const override
+    {
+        if (!this->window_)
+            create(false);
+        return this->window_;
+    }
+
+    void SetParent(backend::Peer* parent) override
+    {
+        HWND client = ClientOf(parent);
+        if (!client)
+            return;
+        parent_ = client;
+        if (this->window_ && GetParent(this->window_) != client)
+            ::SetParent(this->window_, client);
+    }
+
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        bounds_ = {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+        if (shown())
+            MoveWindow(this->window_, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom, TRUE);
+    }
+
+    void SetFont(const TFont& font) override
+    {
+        this->font_ = DesignFont(font);
+        this->colour_ = font.Color;
+        if (this->window_) {
+            SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), shown());
+            fontChanged();
+        }
+    }
+
+    void Show() override
+    {
+        if (!this->window_)
+            create(true);
+        else
+            SetWindowPos(this->window_, nullptr, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+
+    void TakeFocus() override { SetFocus(Window()); }
+
+protected:
+    struct Kind {
+        const wchar_t* windowClass;
+        DWORD style;
+        DWORD extendedStyle = 0;
+    };
+    virtual Kind kind() const = 0;
+    virtual std::wstring initialText() const { return {}; }
+    virtual void fontChanged() const {} // after each font the window is given
+    virtual void created() const {}     // after the window is made and has its font
+
+    bool shown() const { return this->window_ && (GetWindowLongW(this->window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+    // Makes the window again, where its kind changed.
+    void remake()
+    {
+        if (!this->window_)
+            return;
+        const bool visible = shown();
+        SetWindowLongPtrW(this->window_, GWLP_USERDATA, 0);
+        DestroyWindow(this->window_);
+        this->window_ = nullptr;
+        if (visible)
+            create(true);
+    }
+
+private:
+    void create(bool visible) const
+    {
+        const Kind made = kind();
+        this->window_ = CreateChild(made.windowClass, made.style | (visible ? WS_VISIBLE : 0), made.extendedStyle,
+                                    parent_, bounds_, initialText(), id_, const_cast<ChildPeer*>(this));
+        if (this->font_) {
+            SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), FALSE);
+            fontChanged();
+        }
+        if (!this->name_.empty())
+            SetAccessibleNameOf(this->window_, this->name_);
+        created();
+    }
+
+    HWND parent_;
+    RECT bounds_{}; // left, top, width and height on the screen
+    const int id_ = NextControlId();
+};
 
 } // namespace vcl::win32
