@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -319,6 +321,44 @@ TEST_F(Window, ThePictureIsDrawn)
 }
 
 // Each is posted before the loop runs; the loop returning is the proof.
+// What a screen reader hears of a window through MSAA, as it asks for it.
+struct Heard {
+    std::string name;
+    std::string description;
+};
+
+Heard heard(HWND window)
+{
+    Heard result{"(no accessible object)", ""};
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))))
+        return result;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    for (auto [get, text] : {std::pair{&IAccessible::get_accName, &result.name},
+                             std::pair{&IAccessible::get_accDescription, &result.description}}) {
+        BSTR value = nullptr;
+        *text = (accessible->*get)(self, &value) == S_OK && value ? vcl::win32::Narrow(value, SysStringLen(value)) : "";
+        SysFreeString(value);
+    }
+    accessible->Release();
+    return result;
+}
+
+// The fields by their names, not by the label before them; the rest as the
+// system names it.
+TEST_F(Window, ScreenReadersHearTheNamesAndDescriptionsGiven)
+{
+    EXPECT_EQ(heard(WindowOf(*Form1->Edit3)).name, "f (φ)");
+    EXPECT_EQ(heard(WindowOf(*Form1->Edit1)).name, "Q (θ)");
+    EXPECT_EQ(heard(WindowOf(*Form1->Image1)).name,
+              "Формула: rez = ln(|2φ − 3e²θ|) при |φ| < 5|θ|; rez = ln(|2φ² − 3θ|) при 5|θ| < |φ| ≤ 7.5|θ|");
+    EXPECT_EQ(heard(WindowOf(*Form1->Label6)).description, "Ответ: rez");
+    EXPECT_EQ(heard(WindowOf(*Form1->Button1)).name, "Вычислить");
+}
+
 TEST_F(Window, ExitEndsTheLoop)
 {
     PostMessageW(WindowOf(*Form1->Button2), BM_CLICK, 0, 0);

@@ -1,7 +1,5 @@
 #include "Win32Peers.h"
 
-#include <oleacc.h>
-
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -86,24 +84,6 @@ HFONT DesignFont(const TFont& font)
                              DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
     }
     return shared;
-}
-
-// Dynamic annotation: the name a screen reader gives a window. Where the
-// system has no annotation service (Wine's is a stub), the window goes unnamed.
-void SetAccessibleNameOf(HWND window, const String& name)
-{
-    static IAccPropServices* services = [] {
-        IAccPropServices* created = nullptr;
-        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
-            return created;
-        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                    reinterpret_cast<void**>(&created))))
-            created = nullptr;
-        return created;
-    }();
-    if (services)
-        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                 Wide(name).c_str());
 }
 
 WindowHolder* HolderOf(HWND window)

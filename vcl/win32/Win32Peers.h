@@ -45,6 +45,8 @@ class WindowHolder {
 public:
     virtual HWND Window() const = 0;
     virtual HWND Client() const = 0;
+    virtual const String& AccessibleName() const = 0;
+    virtual const String& AccessibleDescription() const = 0;
 
 protected:
     ~WindowHolder() = default;
@@ -86,7 +88,8 @@ protected:
 // The font for the layer's, scaled to the screen; one for each different
 // font, kept until the program ends.
 HFONT DesignFont(const TFont& font);
-void SetAccessibleNameOf(HWND window, const String& name);
+// From now on the window's peer names and describes it to screen readers.
+void AnswerScreenReaders(HWND window);
 
 // The part of a peer that is the same for a form and every control.
 template <class Interface>
@@ -107,10 +110,18 @@ public:
     {
         name_ = name;
         if (window_)
-            SetAccessibleNameOf(window_, name);
+            AnswerScreenReaders(window_);
     }
 
-    void SetAccessibleDescription(const String& description) override { description_ = description; }
+    void SetAccessibleDescription(const String& description) override
+    {
+        description_ = description;
+        if (window_)
+            AnswerScreenReaders(window_);
+    }
+
+    const String& AccessibleName() const override { return name_; }
+    const String& AccessibleDescription() const override { return description_; }
 
     void Command(WORD /*code*/) override {}
 
@@ -221,8 +232,8 @@ private:
             SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), FALSE);
             fontChanged();
         }
-        if (!this->name_.empty())
-            SetAccessibleNameOf(this->window_, this->name_);
+        if (!this->name_.empty() || !this->description_.empty())
+            AnswerScreenReaders(this->window_);
         created();
     }
 
