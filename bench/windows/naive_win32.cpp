@@ -1,6 +1,6 @@
 // The floor of the Windows first-frame benchmark: the same window written
 // straight in Win32, as a naive program would be. The same controls, texts,
-// fonts and picture; the picture decoded with libjpeg at the first paint.
+// fonts, icon and picture; the picture decoded with libjpeg at the first paint.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -104,6 +104,7 @@ int main()
     WNDCLASSW formClass{};
     formClass.lpfnWndProc = form;
     formClass.hInstance = instance;
+    formClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     formClass.lpszClassName = L"NaiveForm";

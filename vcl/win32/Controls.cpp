@@ -172,7 +172,7 @@ int NextControlId()
 HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, const RECT& bounds,
                  const std::wstring& text, int id, WindowHolder* holder)
 {
-    HWND window = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+    HWND window = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | style,
                                   bounds.left, bounds.top, bounds.right, bounds.bottom, parent ? parent : parking(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window)

@@ -85,21 +85,23 @@ const wchar_t* formClass()
 
 // A top-level window, sizeable, with its system menu, minimise and maximise;
 // its controls sit in a client window that scrolls when the window is smaller
-// than their extent.
+// than their extent. As in a dialog, neither clips its children: they do not
+// overlap, and every child of a clipping window is erased one by one as the
+// window first shows (under Wine a twelfth of the first frame's time).
 class FormPeer final : public WindowPeer<backend::FormPeer> {
 public:
     explicit FormPeer(std::function<void()> closed)
         : closed_(std::move(closed))
     {
-        window_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClass(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+        window_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClass(), L"", WS_OVERLAPPEDWINDOW,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         if (!window_)
             throw Exception("Не удалось создать окно.");
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<WindowHolder*>(this)));
         // Tab and the arrows move between the controls inside the client window too.
-        client_ = CreateWindowExW(WS_EX_CONTROLPARENT, ClientClass(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                                  0, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        client_ = CreateWindowExW(WS_EX_CONTROLPARENT, ClientClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     }
 
     ~FormPeer() override
