@@ -139,9 +139,10 @@ public:
 
     void SetIcon(const std::vector<String>& xpm) override
     {
+        // The caption's small icon is made from the big one, by Windows and
+        // under Wine by the window manager: one change of the icons, not two.
         if (HICON icon = iconOf(xpm)) {
             icons_.push_back(icon);
-            SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
             SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         }
     }
