@@ -1,6 +1,7 @@
 // The window on the Win32 backend, in-process under Wine: geometry, texts,
-// fonts, tab order and focus, Return and Escape, a press, the error box and
-// the labels kept, the scroll bars, the picture drawn. Keys are posted to the
+// fonts, tab order and focus, Return and Escape, the keypad's decimal key, a
+// paste, a press, the error box and the labels kept, the scroll bars, the
+// picture drawn in full colour and in 236, what screen readers hear. Keys are posted to the
 // focused control and the queue run as the program's loop runs it, through
 // IsDialogMessage.
 
@@ -12,8 +13,11 @@
 
 #include <oleacc.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <thread>
 
 using vcl::win32::Scaled;
@@ -229,6 +233,46 @@ TEST_F(Window, ReturnAndEscapeInAFieldPressNothingReturnOnAButtonPressesIt)
     EXPECT_TRUE(IsWindowVisible(top())) << "Escape closes nothing";
 }
 
+// The keypad's decimal key types the separator of the regional settings
+// (here a comma), whatever the keyboard layout gives for it.
+TEST_F(Window, TheKeypadDecimalKeyTypesTheUsersSeparator)
+{
+    SendMessageW(WindowOf(*Form1->Edit3), EM_SETSEL, 0, -1);
+    for (WORD virtualKey : {WORD{'1'}, WORD{VK_DECIMAL}, WORD{'5'}})
+        key(virtualKey);
+    EXPECT_EQ(Form1->Edit3->GetText(), "1,5");
+    key(VK_OEM_PERIOD); // the main keyboard's point stays a point
+    EXPECT_EQ(Form1->Edit3->GetText(), "1,5.");
+}
+
+// A paste from a text or a table keeps its first line or cell.
+TEST_F(Window, APasteKeepsItsFirstLine)
+{
+    const struct {
+        const wchar_t* copied;
+        const char* field;
+    } rows[] = {
+        {L"2,5\r\n3", "2,5"},
+        {L"4,5\t7\r\n", "4,5"},
+        {L"\t 6", "\t 6"}, // a tab before anything but blanks is a blank
+        {L"8\u2028" L"9", "8"},
+    };
+    HWND field = WindowOf(*Form1->Edit1);
+    for (const auto& row : rows) {
+        ASSERT_TRUE(OpenClipboard(field));
+        EmptyClipboard();
+        const std::size_t bytes = (wcslen(row.copied) + 1) * sizeof(wchar_t);
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(data), row.copied, bytes);
+        GlobalUnlock(data);
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        SendMessageW(field, WM_PASTE, 0, 0);
+        EXPECT_EQ(Form1->Edit1->GetText(), row.field) << vcl::win32::Narrow(row.copied, wcslen(row.copied));
+    }
+}
+
 // The results are read-only edits, so that they can be selected and copied;
 // each still shows the whole of its text, as a label sized to it does.
 TEST_F(Window, ResultsShowTheirWholeText)
@@ -320,7 +364,6 @@ TEST_F(Window, ThePictureIsDrawn)
     EXPECT_GT(light, Scaled(Scaled(12000)));
 }
 
-// Each is posted before the loop runs; the loop returning is the proof.
 // What a screen reader hears of a window through MSAA, as it asks for it.
 struct Heard {
     std::string name;
@@ -359,6 +402,48 @@ TEST_F(Window, ScreenReadersHearTheNamesAndDescriptionsGiven)
     EXPECT_EQ(heard(WindowOf(*Form1->Button1)).name, "Вычислить");
 }
 
+// On a screen of 8 bits or fewer the picture is decoded to 236 colours and
+// drawn through their palette: it looks as the full-colour one does.
+TEST_F(Window, ThePictureIn236ColoursLooksAsInFullColour)
+{
+    auto& jpeg = dynamic_cast<TJPEGImage&>(*Form1->Image1->Picture().Graphic());
+    const int width = Scaled(257);
+    const int height = Scaled(81);
+    auto drawn = [&](TJPEGPixelFormat format) {
+        jpeg.SetPixelFormat(format);
+        jpeg.DIBNeeded();
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        TCanvas canvas(memory);
+        jpeg.Draw(canvas, TRect{0, 0, 257, 81});
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        std::vector<std::uint32_t> copy(pixels, pixels + static_cast<std::size_t>(width) * height);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        return copy;
+    };
+    const std::vector<std::uint32_t> full = drawn(jf24Bit);
+    const std::vector<std::uint32_t> indexed = drawn(jf8Bit);
+    ASSERT_TRUE(DecodedBitmap(jpeg)->Indexed);
+    EXPECT_LE(DecodedBitmap(jpeg)->Palette.size(), 236u);
+    double difference = 0;
+    int dark = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        for (int shift : {0, 8, 16})
+            difference += std::abs(static_cast<int>((full[i] >> shift) & 0xFF) - static_cast<int>((indexed[i] >> shift) & 0xFF));
+        dark += (indexed[i] & 0xFF) < 96;
+    }
+    EXPECT_LT(difference / (3.0 * static_cast<double>(full.size())), 6);
+    EXPECT_GT(dark, Scaled(Scaled(200))) << "the strokes are there";
+}
+
+// Each is posted before the loop runs; the loop returning is the proof.
 TEST_F(Window, ExitEndsTheLoop)
 {
     PostMessageW(WindowOf(*Form1->Button2), BM_CLICK, 0, 0);
