@@ -199,6 +199,13 @@ TEST_F(Window, FontsAreTheDesignsWithCyrillic)
         // The face the font mapper chose has Cyrillic.
         HDC dc = GetDC(WindowOf(*row.control));
         HGDIOBJ previous = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        const std::string chosen = vcl::win32::Narrow(face, wcslen(face));
+        SCOPED_TRACE(chosen);
+        if (const char* expected = std::getenv("EXPECTED_FACE")) { // with-wine-fonts.sh's
+            EXPECT_EQ(chosen, expected);
+        }
         WORD glyph = 0;
         EXPECT_EQ(GetGlyphIndicesW(dc, L"Ж", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS), 1u);
         EXPECT_NE(glyph, 0xFFFF);
