@@ -6,7 +6,6 @@
 
 #include "Win32Peers.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
 #include <new>
@@ -185,13 +184,15 @@ private:
     LONG references_ = 1;
 };
 
-// The answer to WM_GETOBJECT for the window's client area, or 0 for the
-// system's own.
-LRESULT accessibleObject(HWND window, WPARAM flags)
+} // namespace
+
+LRESULT AccessibleObject(HWND window, WPARAM flags)
 {
     const WindowHolder* holder = HolderOf(window);
+    if (!holder || (holder->AccessibleName().empty() && holder->AccessibleDescription().empty()))
+        return 0;
     const Libraries* libraries = Libraries::Get();
-    if (!holder || !libraries)
+    if (!libraries)
         return 0;
     IAccessible* standard = nullptr;
     if (FAILED(libraries->createStandard(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
@@ -206,25 +207,6 @@ LRESULT accessibleObject(HWND window, WPARAM flags)
     }
     standard->Release();
     return result > 0 ? result : 0;
-}
-
-LRESULT CALLBACK namedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                DWORD_PTR /*data*/)
-{
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
-        if (const LRESULT object = accessibleObject(window, wParam))
-            return object;
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, namedProcedure, 1);
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-} // namespace
-
-void AnswerScreenReaders(HWND window)
-{
-    SetWindowSubclass(window, namedProcedure, 1, 0);
 }
 
 } // namespace vcl::win32

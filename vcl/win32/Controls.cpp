@@ -323,44 +323,30 @@ private:
     Kind kind() const override { return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE}; }
     std::wstring initialText() const override { return text_; }
 
-    // No limit but the control's own, and our procedure in front of the
-    // control's, which it calls on.
-    void created() const override
-    {
-        SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        SetPropW(window_, L"BranchingEditProcedure",
-                 reinterpret_cast<HANDLE>(SetWindowLongPtrW(window_, GWLP_WNDPROC,
-                                                            reinterpret_cast<LONG_PTR>(&procedure))));
-    }
+    void created() const override { SendMessageW(window_, EM_SETLIMITTEXT, 0x7FFFFFFE, 0); }
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    LRESULT Message(WNDPROC base, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        const auto base = reinterpret_cast<WNDPROC>(GetPropW(window, L"BranchingEditProcedure"));
         switch (message) {
         case WM_KEYDOWN:
-            if (wParam == VK_DECIMAL)
-                SetPropW(window, L"BranchingDecimalKey", reinterpret_cast<HANDLE>(1));
+            decimalKey_ = wParam == VK_DECIMAL;
             break;
         case WM_CHAR:
-            if (GetPropW(window, L"BranchingDecimalKey")) {
-                RemovePropW(window, L"BranchingDecimalKey");
-                if ((GetWindowLongW(window, GWL_STYLE) & ES_READONLY) == 0)
-                    SendMessageW(window, EM_REPLACESEL, TRUE,
+            if (decimalKey_) {
+                decimalKey_ = false;
+                if ((GetWindowLongW(window_, GWL_STYLE) & ES_READONLY) == 0)
+                    SendMessageW(window_, EM_REPLACESEL, TRUE,
                                  reinterpret_cast<LPARAM>(Wide(backend::DecimalSeparator()).c_str()));
                 return 0;
             }
             break;
         case WM_PASTE:
-            pasteFirstLine(window);
+            pasteFirstLine(window_);
             return 0;
-        case WM_NCDESTROY:
-            RemovePropW(window, L"BranchingDecimalKey");
-            RemovePropW(window, L"BranchingEditProcedure");
-            return CallWindowProcW(base, window, message, wParam, lParam);
         default:
             break;
         }
-        return CallWindowProcW(base, window, message, wParam, lParam);
+        return ChildPeer::Message(base, message, wParam, lParam);
     }
 
     static void pasteFirstLine(HWND window)
@@ -381,6 +367,7 @@ private:
     }
 
     std::wstring text_; // until the window is made
+    bool decimalKey_ = false; // the character to come is the keypad's decimal key's
 };
 
 class ButtonPeer final : public ChildPeer<backend::ButtonPeer> {

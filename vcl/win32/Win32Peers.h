@@ -88,8 +88,9 @@ protected:
 // The font for the layer's, scaled to the screen; one for each different
 // font, kept until the program ends.
 HFONT DesignFont(const TFont& font);
-// From now on the window's peer names and describes it to screen readers.
-void AnswerScreenReaders(HWND window);
+// The answer to WM_GETOBJECT for a window of ours whose peer has a name or a
+// description for screen readers, or 0 to leave it to the window's class.
+LRESULT AccessibleObject(HWND window, WPARAM flags);
 
 // The part of a peer that is the same for a form and every control.
 template <class Interface>
@@ -106,19 +107,8 @@ public:
     HWND Window() const override { return window_; }
     HWND Client() const override { return Window(); }
 
-    void SetAccessibleName(const String& name) override
-    {
-        name_ = name;
-        if (window_)
-            AnswerScreenReaders(window_);
-    }
-
-    void SetAccessibleDescription(const String& description) override
-    {
-        description_ = description;
-        if (window_)
-            AnswerScreenReaders(window_);
-    }
+    void SetAccessibleName(const String& name) override { name_ = name; }
+    void SetAccessibleDescription(const String& description) override { description_ = description; }
 
     const String& AccessibleName() const override { return name_; }
     const String& AccessibleDescription() const override { return description_; }
@@ -207,6 +197,15 @@ protected:
     virtual void fontChanged() const {} // after each font the window is given
     virtual void created() const {}     // after the window is made and has its font
 
+    // Every message to the window, before its class's procedure, base, has it.
+    virtual LRESULT Message(WNDPROC base, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT)
+            if (const LRESULT object = AccessibleObject(this->window_, wParam))
+                return object;
+        return CallWindowProcW(base, this->window_, message, wParam, lParam);
+    }
+
     bool shown() const { return this->window_ && (GetWindowLongW(this->window_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
     // Makes the window again, where its kind changed.
@@ -232,9 +231,21 @@ private:
             SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), FALSE);
             fontChanged();
         }
-        if (!this->name_.empty() || !this->description_.empty())
-            AnswerScreenReaders(this->window_);
+        SetWindowLongPtrW(this->window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
         created();
+    }
+
+    // In front of the class's procedure; nothing kept in the window's
+    // properties, which under Wine cost a call to its server each message.
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto base = reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC));
+        auto* peer = dynamic_cast<ChildPeer*>(HolderOf(window));
+        if (!peer)
+            return CallWindowProcW(base, window, message, wParam, lParam); // its peer gone
+        LRESULT result = 0;
+        guarded([&] { result = peer->Message(base, message, wParam, lParam); });
+        return result;
     }
 
     HWND parent_;
