@@ -26,7 +26,7 @@ text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print 
 
 wine "$setup" /S
 check "the silent install ends with 0 and puts the program in Program Files" test -f "$installed/branching.exe"
-imports=$(x86_64-w64-mingw32-objdump -p "$installed/branching.exe" | sed -n 's/^\tDLL Name: //p' | tr a-z A-Z | sort | xargs)
+imports=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$installed/branching.exe" | sed -n 's/^\tDLL Name: //p' | tr a-z A-Z | sort | xargs)
 check "the program needs no DLL but Windows' own (got $imports)" \
     test "$imports" = "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL"
 check "a Start-menu shortcut «Ветвления»" test -f "$shortcut"
