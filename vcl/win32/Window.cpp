@@ -86,8 +86,8 @@ const wchar_t* formClass()
 // A top-level window, sizeable, with its system menu, minimise and maximise;
 // its controls sit in a client window that scrolls when the window is smaller
 // than their extent. As in a dialog, neither clips its children: they do not
-// overlap, and every child of a clipping window is erased one by one as the
-// window first shows (under Wine a twelfth of the first frame's time).
+// overlap, and every child of a clipping window is erased on its own as the
+// window first shows, the largest cost of the first frame under Wine.
 class FormPeer final : public WindowPeer<backend::FormPeer> {
 public:
     explicit FormPeer(std::function<void()> closed)
