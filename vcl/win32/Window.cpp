@@ -117,8 +117,7 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override
     {
-        MoveWindow(window_, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE);
-        layOut();
+        MoveWindow(window_, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE); // WM_SIZE lays out
     }
 
     void SetFont(const TFont& /*font*/) override {} // the controls have their own
@@ -137,25 +136,13 @@ public:
 
     void SetColor(TColor color) override { colour_ = color; }
 
-    void SetIcon(const std::vector<String>& xpm) override
-    {
-        // The caption's small icon is made from the big one, by Windows and
-        // under Wine by the window manager: one change of the icons, not two.
-        if (HICON icon = iconOf(xpm)) {
-            icons_.push_back(icon);
-            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        }
-    }
+    void SetIcon(const std::vector<String>& xpm) override { setBigIcon(xpm); }
 
     // A task bar at 144 dots to the inch or more shows icons of 48 pixels and up.
     void AddLargeIcon(const std::vector<String>& xpm) override
     {
-        if (Dpi() < 144)
-            return;
-        if (HICON icon = iconOf(xpm)) {
-            icons_.push_back(icon);
-            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        }
+        if (Dpi() >= 144)
+            setBigIcon(xpm);
     }
 
     void SetExtent(int width, int height) override
@@ -252,6 +239,16 @@ public:
     }
 
 private:
+    // The caption's small icon is made from the big one, by Windows and under
+    // Wine by the window manager: one change of the icons, not two.
+    void setBigIcon(const std::vector<String>& xpm)
+    {
+        if (HICON icon = iconOf(xpm)) {
+            icons_.push_back(icon);
+            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        }
+    }
+
     // The scroll bars, where the client area is smaller than the controls'
     // extent. Not before the first show, when size and extent still change.
     void layOut()
