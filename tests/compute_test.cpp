@@ -1,6 +1,6 @@
 // One press of «Вычислить» through the window's own handler: the field texts
-// in, the label texts out, under the user's decimal separator. No display is
-// needed; the window is never shown.
+// in, the label texts out, under the user's decimal separator. On the null
+// backend: no display, and the window is never shown.
 
 #include "ui/Unit1.h"
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -99,6 +100,15 @@ TEST_P(Presses, ShowBranchAndValue)
 
 INSTANTIATE_TEST_SUITE_P(Examples, Presses, testing::ValuesIn(presses), RowName());
 
+// The rows are only as good as the separator they are read with.
+TEST(Locale, RussianSettingsGiveAComma)
+{
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || std::string_view(locale).substr(0, 5) != "ru_RU")
+        GTEST_SKIP() << "not a Russian locale";
+    EXPECT_EQ(FormatSettings().DecimalSeparator, ",");
+}
+
 TEST_F(Compute, NoValueIsReplacedByTheNextValue)
 {
     press("8", "1");
@@ -158,9 +168,6 @@ public:
 
 int main(int argc, char* argv[])
 {
-#ifndef _WIN32
-    setenv("QT_QPA_PLATFORM", "offscreen", 0); // Qt's: no display needed
-#endif
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new Window);
     return RUN_ALL_TESTS();

@@ -128,7 +128,7 @@ std::vector<Segment> referenceSegments()
 
 QImage bitmapOf(const TJPEGImage& jpeg)
 {
-    const TJPEGImage::Bitmap* bitmap = DecodedBitmap(jpeg);
+    const TPixels* bitmap = DecodedBitmap(jpeg);
     return bitmap ? vcl::qt::ImageOf(*bitmap).copy() : QImage();
 }
 

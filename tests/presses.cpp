@@ -38,9 +38,6 @@ std::optional<std::string> fromHex(std::string_view hex)
 
 int main()
 {
-#ifndef _WIN32
-    setenv("QT_QPA_PLATFORM", "offscreen", 0); // Qt's: no display needed
-#endif
     Application->Initialize();
     Application->CreateForm(Form1);
     std::ios::sync_with_stdio(false);

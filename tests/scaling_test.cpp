@@ -4,6 +4,7 @@
 
 #include "ImageDifference.h"
 #include "ui/Unit1.h"
+#include "vcl/Jpeg.h"
 #include "QtPeers.h"
 
 #include <QApplication>

@@ -38,7 +38,7 @@ float ReadSingle(const TEdit* Edit)
     const String text = Edit->GetText();
     const auto value = static_cast<float>(StrToFloat(text));
     if (std::isinf(value))
-        throw EConvertError("Число " + ShortQuoted(text) + " слишком велико по модулю.", text);
+        throw EConvertError(ceOutOfRange, ShortQuoted(text) + " слишком велико по модулю.", text);
     return value;
 }
 

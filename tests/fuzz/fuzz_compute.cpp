@@ -3,7 +3,7 @@
 // number and Label6 a four-decimal value or the no-value message (always for
 // branch 0; for branch 1 or 2 only where the logarithm's argument is zero).
 
-#include "QtFixture.h"
+#include "Fixture.h"
 #include "ui/Unit1.h"
 
 #include <cstdint>

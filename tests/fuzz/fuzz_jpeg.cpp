@@ -1,7 +1,7 @@
 // Any bytes as a JPEG stream: a bitmap or "JPEG error #N", never a crash. The
 // first byte chooses the pixel format.
 
-#include "QtFixture.h"
+#include "Fixture.h"
 #include "vcl/Jpeg.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // window's own description (a seed) reads to its end and mutations of it
 // reach every property the controls read.
 
-#include "QtFixture.h"
+#include "Fixture.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Reader.h"
 #include "vcl/StdCtrls.h"

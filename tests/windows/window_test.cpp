@@ -6,6 +6,7 @@
 // IsDialogMessage.
 
 #include "ui/Unit1.h"
+#include "vcl/Jpeg.h"
 
 #include "Win32Peers.h"
 

@@ -1,11 +1,13 @@
 #include "QtPeers.h"
 
-#include "Linux.h"
+#include "Posix.h"
+#include "QtProcess.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTranslator>
 
 #include <string>
@@ -13,8 +15,6 @@
 namespace vcl::qt {
 
 namespace {
-
-std::function<void(const Exception&)> showUnhandled;
 
 // A scale factor that is no number, or one that would make the window too
 // small to use or larger than any screen, is dropped, and the window shown at
@@ -30,7 +30,7 @@ void checkScaleFactor()
     if (number && factor >= 0.5 && factor <= 8)
         return;
     qunsetenv("QT_SCALE_FACTOR");
-    backend::ReportToTerminal("Масштаб QT_SCALE_FACTOR=«" + text.toStdString() +
+    vcl::ReportToTerminal("Масштаб QT_SCALE_FACTOR=«" + text.toStdString() +
                               "» не годится (нужно число от 0.5 до 8); окно показано в обычном масштабе.");
 }
 
@@ -49,11 +49,16 @@ public:
         if (translator_.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(&translator_);
-        signalPipe_ = std::make_unique<SignalPipe>([endSession = std::move(endSession)] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close(); // an error box first, so that its loop returns
-            endSession();
-        });
+        if (signals_.ReadEnd() >= 0) {
+            signalNotifier_ = std::make_unique<QSocketNotifier>(signals_.ReadEnd(), QSocketNotifier::Read);
+            QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(),
+                             [this, endSession = std::move(endSession)] {
+                                 signals_.Drain();
+                                 if (QWidget* box = QApplication::activeModalWidget())
+                                     box->close(); // an error box first, so that its loop returns
+                                 guarded(endSession);
+                             });
+        }
     }
 
     // Debian's Qt 6.4 crashes painting on a screen of 8 or fewer bits per pixel.
@@ -67,18 +72,25 @@ public:
         }
     }
 
-    void Run() override { QApplication::exec(); }
+    void Run(std::function<void()> ended) override
+    {
+        QApplication::exec();
+        ended();
+    }
     void Quit() override { QCoreApplication::exit(0); }
 
-    void ShowError(const String& title, const String& message, backend::FormPeer* owner) override
+    void ShowError(const String& title, const String& message, backend::FormPeer* owner,
+                   std::function<void()> closed) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !canPaint_) {
-            backend::ReportToTerminal(message); // no window can show it
-            return;
+            vcl::ReportToTerminal(message); // no window can show it
+        } else {
+            QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok,
+                            widgetOf(owner));
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
         }
-        QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok, widgetOf(owner));
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        closed();
     }
 
 private:
@@ -87,7 +99,8 @@ private:
     char* argv_[2] = {ProgramPath(), nullptr};
     std::unique_ptr<QApplication> application_;
     QTranslator translator_;
-    std::unique_ptr<SignalPipe> signalPipe_;
+    posix::SignalPipe signals_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
     bool canPaint_ = true;
 };
 
@@ -97,26 +110,13 @@ private:
 
 namespace vcl::backend {
 
-std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession,
-                                      std::function<void(const Exception&)> showError)
+std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession)
 {
-    qt::PrepareProcess();
+    posix::PrepareProcess();
     qt::checkScaleFactor();
-    qt::showUnhandled = std::move(showError);
     auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
     toolkit->checkScreen();
     return toolkit;
-}
-
-void ShowUnhandled(const Exception& error)
-{
-    if (qt::showUnhandled)
-        qt::showUnhandled(error);
-}
-
-void SetDesktopFileName(const String& name)
-{
-    QGuiApplication::setDesktopFileName(qt::toQString(name));
 }
 
 } // namespace vcl::backend

@@ -46,13 +46,9 @@ private:
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::backend {
-
-std::unique_ptr<ButtonPeer> CreateButton(Peer* owner, std::function<void()> clicked)
+std::unique_ptr<backend::ButtonPeer> NewButton(QWidget* parent, std::function<void()> clicked)
 {
-    return std::make_unique<qt::ButtonPeer>(qt::clientOf(owner), std::move(clicked));
+    return std::make_unique<ButtonPeer>(parent, std::move(clicked));
 }
 
-} // namespace vcl::backend
+} // namespace vcl::qt

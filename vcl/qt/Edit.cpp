@@ -19,9 +19,8 @@ namespace {
 // without bound. After an edit on a long text the history starts afresh: such
 // an edit cannot be undone, every other can.
 //
-// A single line keeps only the first line of a pasted or dropped text, and of
-// a row of cells the first cell, as single-line edits do elsewhere on the
-// desktop; Qt's would keep the breaks.
+// A paste or a drop keeps what vcl::PastedLine keeps of its text; Qt's
+// single line would keep the breaks.
 // The keypad's decimal key types the user's decimal separator, whichever of
 // KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
@@ -32,10 +31,10 @@ public:
         setMaxLength(std::numeric_limits<int>::max()); // Qt's default stops at 32767
         setValidator(&firstLine_);
         connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-            if (std::max(text.size(), previousLength_) > longText)
+            if (std::max(text.size(), previous_.size()) > longText)
                 forgetHistory();
         });
-        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { previousLength_ = text.size(); });
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { previous_ = text; });
     }
 
 protected:
@@ -53,46 +52,45 @@ protected:
 private:
     static constexpr qsizetype longText = 4096;
 
-    // Qt's line edit passes every change through its validator, which may mend
-    // the text: an insertion ends at the cursor, so what lies between the first
-    // line break and the cursor is the rest of the inserted lines.
+    // Qt's line edit passes every change through its validator: the text
+    // before and after the insertion is the text it had, so what lies between
+    // them, up to the cursor at its end, was inserted, and is mended there.
     class FirstLine final : public QValidator {
     public:
+        explicit FirstLine(const QString& before)
+            : before_(before)
+        {
+        }
+
         State validate(QString& text, int& position) const override
         {
-            const qsizetype at = firstBreak(text);
-            if (at < 0)
+            if (!hasBreak(text))
                 return Acceptable;
-            if (position > at) {
-                text.remove(at, position - at);
-                position = static_cast<int>(at);
-            }
-            // Whatever follows another break came from a text set whole, not typed.
-            if (const qsizetype next = firstBreak(text); next >= 0)
-                text.truncate(next);
-            position = std::min(position, static_cast<int>(text.size()));
+            const QString& before = before_; // Qt has changed its own text already
+            const qsizetype after = text.size() - position; // the length of what follows the cursor
+            qsizetype start = 0;
+            const qsizetype limit = std::min<qsizetype>(position, std::max<qsizetype>(0, before.size() - after));
+            while (start < limit && text[start] == before[start])
+                ++start;
+            const QString kept = toQString(PastedLine(fromQString(text.mid(start, position - start))));
+            text = text.left(start) + kept + text.mid(position);
+            position = static_cast<int>(start + kept.size());
             return Acceptable;
         }
 
     private:
-        // Where the first line ends, or the first cell of a pasted row: a tab
-        // after something other than blanks parts the cells; one before is a blank.
-        static qsizetype firstBreak(const QString& text)
+        static bool hasBreak(const QString& text)
         {
-            bool content = false;
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const QChar c = text[i];
-                if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-                    return i;
-                if (c == u'\t' && content)
-                    return i;
-                content = content || (c != u' ' && c != u'\t');
-            }
-            return -1;
+            for (const QChar c : text)
+                if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                    return true;
+            return false;
         }
+
+        const QString& before_;
     };
 
-    FirstLine firstLine_;
+    FirstLine firstLine_{previous_};
 
     void forgetHistory()
     {
@@ -101,7 +99,7 @@ private:
         setCursorPosition(cursor);
     }
 
-    qsizetype previousLength_ = 0;
+    QString previous_; // shared with the text, not copied
 };
 
 QAccessibleInterface* accessibleEdit(const QString& /*className*/, QObject* object)
@@ -144,13 +142,9 @@ private:
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::backend {
-
-std::unique_ptr<EditPeer> CreateEdit(Peer* owner)
+std::unique_ptr<backend::EditPeer> NewEdit(QWidget* parent)
 {
-    return std::make_unique<qt::EditPeer>(qt::clientOf(owner));
+    return std::make_unique<EditPeer>(parent);
 }
 
-} // namespace vcl::backend
+} // namespace vcl::qt

@@ -51,29 +51,9 @@ public:
 
 } // namespace
 
-QImage ImageOf(const TJPEGImage::Bitmap& bitmap)
+std::unique_ptr<backend::ImagePeer> NewImage(QWidget* parent, std::function<void(TCanvas&)> paint)
 {
-    QImage image(bitmap.Pixels.get(), bitmap.Width, bitmap.Height, static_cast<qsizetype>(bitmap.Stride),
-                 bitmap.Indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
-    if (bitmap.Indexed)
-        image.setColorTable(QList<QRgb>(bitmap.Palette.begin(), bitmap.Palette.end()));
-    return image;
+    return std::make_unique<ImagePeer>(parent, std::move(paint));
 }
 
 } // namespace vcl::qt
-
-namespace vcl::backend {
-
-std::unique_ptr<ImagePeer> CreateImage(Peer* owner, std::function<void(TCanvas&)> paint)
-{
-    return std::make_unique<qt::ImagePeer>(qt::clientOf(owner), std::move(paint));
-}
-
-void StretchDraw(TCanvas& canvas, const TRect& rect, const TJPEGImage::Bitmap& bitmap)
-{
-    canvas.painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    canvas.painter.drawImage(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)),
-                             qt::ImageOf(bitmap));
-}
-
-} // namespace vcl::backend

@@ -205,13 +205,9 @@ private:
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::backend {
-
-std::unique_ptr<LabelPeer> CreateLabel(Peer* owner)
+std::unique_ptr<backend::LabelPeer> NewLabel(QWidget* parent)
 {
-    return std::make_unique<qt::LabelPeer>(qt::clientOf(owner));
+    return std::make_unique<LabelPeer>(parent);
 }
 
-} // namespace vcl::backend
+} // namespace vcl::qt

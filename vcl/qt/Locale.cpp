@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QLocale>
 
+#include <clocale>
+#include <cstdlib>
+
 namespace vcl::backend {
 
 String DecimalSeparator()
@@ -12,26 +15,11 @@ String DecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-int DecimalDigitValue(char32_t c)
+long double ReadCNumber(const char* text)
 {
-    return QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
-}
-
-bool IsHiddenCharacter(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_NotAssigned:
-    case QChar::Other_PrivateUse:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Separator_Space:
-        return true;
-    default:
-        return false;
-    }
+    // Whatever the user's locale (Qt sets it from the environment), the C one.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtold_l(text, nullptr, c);
 }
 
 } // namespace vcl::backend

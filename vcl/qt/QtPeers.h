@@ -5,7 +5,6 @@
 
 #include "Backend.h"
 #include "vcl/Controls.h"
-#include "vcl/Jpeg.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +14,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class TCanvas {
 public:
@@ -53,8 +55,15 @@ QWidget* widgetOf(backend::Peer* peer);
 // The widget behind a control.
 QWidget* WidgetOf(const TControl& control);
 
-// The decoded pixels as an image that shares them.
-QImage ImageOf(const TJPEGImage::Bitmap& bitmap);
+// The pixels as an image that shares them.
+QImage ImageOf(const TPixels& pixels);
+
+// The peers, each made by its own file for Factories.cpp.
+std::unique_ptr<backend::LabelPeer> NewLabel(QWidget* parent);
+std::unique_ptr<backend::EditPeer> NewEdit(QWidget* parent);
+std::unique_ptr<backend::ButtonPeer> NewButton(QWidget* parent, std::function<void()> clicked);
+std::unique_ptr<backend::ImagePeer> NewImage(QWidget* parent, std::function<void(TCanvas&)> paint);
+std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed);
 
 // The part of a peer that is the same for every widget.
 template <class Interface>

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -37,11 +36,6 @@ QString fontFamily(const String& name)
     }
     resolved.emplace_back(name, family);
     return family;
-}
-
-backend::Rect toRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 } // namespace
@@ -95,21 +89,3 @@ QWidget* WidgetOf(const TControl& control)
 }
 
 } // namespace vcl::qt
-
-namespace vcl::backend {
-
-Screen PrimaryScreen()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    return {qt::toRect(screen->geometry()), qt::toRect(screen->availableGeometry())};
-}
-
-int ScreenDepth()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->depth() : 24;
-}
-
-} // namespace vcl::backend

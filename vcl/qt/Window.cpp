@@ -131,20 +131,18 @@ public:
         client_->setPalette(palette);
     }
 
-    // Read by Qt's XPM reader from the lines: given the bytes, Qt's image
-    // reader would first load and ask each image-format plugin whether it knows them.
-    void SetIcon(const std::vector<String>& xpm) override { window_->setWindowIcon(QIcon(pixmapOf(xpm))); }
+    void SetIcon(const TPixels& icon) override { window_->setWindowIcon(QIcon(QPixmap::fromImage(ImageOf(icon)))); }
 
     // Only where the screen is scaled: a title bar and a task bar at 1.5 or 2
-    // would blur the 32-pixel icon; at 1 the larger one would be decoded for nothing.
-    void AddLargeIcon(const std::vector<String>& xpm) override
+    // would blur the 32-pixel icon; at 1 the larger one would be scaled for nothing.
+    void AddLargeIcon(const TPixels& icon) override
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen || screen->devicePixelRatio() < 1.5)
             return;
-        QIcon icon = window_->windowIcon();
-        icon.addPixmap(pixmapOf(xpm));
-        window_->setWindowIcon(icon);
+        QIcon shown = window_->windowIcon();
+        shown.addPixmap(QPixmap::fromImage(ImageOf(icon)));
+        window_->setWindowIcon(shown);
     }
 
     void SetExtent(int width, int height) override { client_->setMinimumSize(width, height); }
@@ -161,26 +159,14 @@ public:
     int ClientHeight() const override { return window_->height(); }
 
 private:
-    static QPixmap pixmapOf(const std::vector<String>& xpm)
-    {
-        std::vector<const char*> lines;
-        for (const String& line : xpm)
-            lines.push_back(line.c_str());
-        return QPixmap::fromImage(QImage(lines.data()));
-    }
-
     Window* window_;
 };
 
 } // namespace
 
-} // namespace vcl::qt
-
-namespace vcl::backend {
-
-std::unique_ptr<FormPeer> CreateForm(std::function<void()> closed)
+std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed)
 {
-    return std::make_unique<qt::FormPeer>(new qt::Window(std::move(closed)));
+    return std::make_unique<FormPeer>(new Window(std::move(closed)));
 }
 
-} // namespace vcl::backend
+} // namespace vcl::qt

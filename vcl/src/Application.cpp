@@ -5,7 +5,6 @@
 #include "vcl/Jpeg.h"
 #include "vcl/StdCtrls.h"
 
-#include <utility>
 
 TApplication* Application = new TApplication;
 
@@ -16,13 +15,20 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    running_ = false;
     Shutdown();
 }
 
 void TApplication::Shutdown()
 {
+    if (running_) {
+        shutdownPending_ = true; // a loop that did not block: when it ends
+        return;
+    }
+    shutdownPending_ = false;
     DestroyComponents(); // the forms, while the toolkit is still up
     toolkit_.reset();
+    vcl::SetUnhandledHandler(nullptr);
 }
 
 void TApplication::Initialize()
@@ -33,15 +39,15 @@ void TApplication::Initialize()
     RegisterStdCtrls();
     RegisterExtCtrls();
     RegisterJpeg();
+    vcl::SetUnhandledHandler([this](const Exception& Error) { ShowException(Error); });
     // Logout, Ctrl+C and a closed terminal end the program as «Выход» does.
-    toolkit_ = vcl::backend::StartToolkit([this] { closeOnSignal(); },
-                                          [this](const Exception& Error) { ShowException(Error); });
+    toolkit_ = vcl::backend::StartToolkit([this] { closeOnSignal(); });
 }
 
 void TApplication::setMainForm(TCustomForm* Form)
 {
     mainForm_ = Form;
-    mainForm_->closedHandler_ = [this] { Terminate(); }; // closing the main form ends the loop
+    mainForm_->SetOnClosed([this] { Terminate(); }); // closing the main form ends the loop
 }
 
 void TApplication::Removing(TComponent* Component)
@@ -65,15 +71,24 @@ void TApplication::Run()
     terminated_ = false;
     running_ = true;
     mainForm_->Show();
-    if (!terminated_)
-        toolkit_->Run();
+    if (terminated_) {
+        loopEnded();
+        return;
+    }
+    toolkit_->Run([this] { loopEnded(); });
+}
+
+void TApplication::loopEnded()
+{
     running_ = false;
+    if (shutdownPending_)
+        Shutdown();
 }
 
 void TApplication::Terminate()
 {
     terminated_ = true;
-    if (running_)
+    if (running_ && toolkit_)
         toolkit_->Quit();
 }
 
@@ -91,36 +106,31 @@ TEdit* fieldHolding(const TControl& form, const String& text)
     return found;
 }
 
-// «Поле «f (φ)»: значение «abc» — не число.»
-String inField(const String& field, const String& message)
-{
-    const String quoted = "Поле «" + field + "»";
-    if (message.starts_with("Поле пусто"))
-        return quoted + message.substr(String("Поле").size());
-    for (const auto& [capital, small] : {std::pair{"Значение ", "значение "}, std::pair{"Число ", "число "}})
-        if (message.starts_with(capital))
-            return quoted + ": " + small + message.substr(String(capital).size());
-    return quoted + ": " + message;
-}
-
 } // namespace
 
 void TApplication::ShowException(const Exception& E)
 {
     if (!toolkit_) {
-        vcl::backend::ReportToTerminal(E.Message()); // no window can show it
+        vcl::ReportToTerminal(E.Message()); // no window can show it
         return;
     }
     const bool shown = mainForm_ && mainForm_->Visible();
     // A text that is no number: the box names its field, which then has the
     // focus back with its text selected, for the user to type anew.
     const auto* conversion = dynamic_cast<const EConvertError*>(&E);
-    TEdit* field = shown && conversion && conversion->Text() ? fieldHolding(*mainForm_, *conversion->Text()) : nullptr;
-    const String message = field && !field->AccessibleName().empty() ? inField(field->AccessibleName(), E.Message())
-                                                                      : E.Message();
-    toolkit_->ShowError(Title(), message, shown ? &static_cast<vcl::backend::FormPeer&>(mainForm_->Peer()) : nullptr);
-    if (field)
-        field->Peer().TakeFocus();
+    const TEdit* field = shown && conversion && conversion->Text() ? fieldHolding(*mainForm_, *conversion->Text()) : nullptr;
+    const bool named = field && !field->AccessibleName().empty();
+    const String message = named ? conversion->InField(field->AccessibleName()) : E.Message();
+    // Found again once the box is closed: the form may be gone by then.
+    const String fieldName = field ? field->Name() : String();
+    toolkit_->ShowError(Title(), message, shown ? &static_cast<vcl::backend::FormPeer&>(mainForm_->Peer()) : nullptr,
+                        [this, fieldName] {
+                            auto* edit = mainForm_ && !fieldName.empty()
+                                ? dynamic_cast<TEdit*>(mainForm_->FindComponent(fieldName))
+                                : nullptr;
+                            if (edit)
+                                edit->Peer().TakeFocus();
+                        });
 }
 
 String TApplication::Title() const

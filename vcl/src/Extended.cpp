@@ -1,12 +1,15 @@
 #include "Extended.h"
 
-#include "Backend.h"
+#include "backend/Locale.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -242,17 +245,54 @@ long double RoundedToExtended(const String& Text, long double Approximation, boo
     return signed_(rounded);
 }
 
+namespace {
+
+// The C library's reading; overflow when it says the number is beyond its range.
+long double readC(const String& text, bool* overflow)
+{
+    errno = 0;
+    const long double value = vcl::backend::ReadCNumber(text.c_str());
+    *overflow = errno == ERANGE && std::isinf(value);
+    return value; // an underflow reads as the nearest tiny value or zero
+}
+
+// Below twice the smallest normal number mingw-w64's strtold gives
+// pseudo-denormals, which read as the smallest normal numbers. There the text
+// is read 10^40 times larger, well among normal numbers, and scaled back: a
+// unit in the last place off at most, which the rounding mends against the text.
+long double readTiny(const String& text, long double value, bool* overflow)
+{
+    const std::size_t e = text.find_first_of("eE");
+    long long exponent = 0;
+    if (e != String::npos)
+        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    if (exponent < -100000)
+        return value; // no digits reach so far: zero
+    const String larger = text.substr(0, e) + "e" + std::to_string(exponent + 40);
+    bool ignored = false;
+    const long double approximation = readC(larger, &ignored) * readC("1e-40", &ignored);
+    return vcl::RoundedToExtended(text, approximation, overflow);
+}
+
+} // namespace
+
 long double ReadExtended(const String& Text, bool* Overflow)
 {
-    const long double wide = vcl::backend::ReadCNumber(Text, Overflow);
+    const long double wide = readC(Text, Overflow);
     static_assert(longDoubleIsExtended || (std::numeric_limits<long double>::digits > extendedDigits &&
                                            std::numeric_limits<long double>::max_exponent > extendedMaxExponent &&
                                            std::numeric_limits<long double>::min_exponent <= extendedMinExponent + 1),
                   "long double must hold every extended value");
-    if constexpr (longDoubleIsExtended)
-        return wide; // the backend's reading is the one wanted
-    else
-        return wide == 0 || !std::isfinite(wide) ? wide : RoundedToExtended(Text, wide, Overflow);
+    if (!std::isfinite(wide))
+        return wide;
+    if constexpr (longDoubleIsExtended) {
+        const bool digits = Text.find_first_of("123456789") < Text.find_first_of("eE");
+        if (std::fabs(wide) < std::ldexp(2.0L, extendedMinExponent) && digits)
+            return readTiny(Text, wide, Overflow);
+        return wide; // the C library's reading is the one wanted
+    } else {
+        return wide == 0 ? wide : RoundedToExtended(Text, wide, Overflow);
+    }
 }
 
 } // namespace vcl

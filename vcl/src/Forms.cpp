@@ -134,7 +134,7 @@ bool TCustomForm::ReadProperty(const String& Name, const TPropertyValue& Value, 
         if (Value.AsInteger() <= 0)
             throw EReadError("ожидается положительное число");
     } else if (Name == "Icon.Data" || Name == "Icon.Large") {
-        const std::optional<std::vector<String>> icon = vcl::XpmLines(Value.AsBinary());
+        const std::optional<TPixels> icon = vcl::ReadXpm(Value.AsBinary());
         if (!icon)
             throw EReadError("данные значка не читаются");
         if (Name == "Icon.Data")

@@ -189,7 +189,7 @@ void TJPEGImage::DIBNeeded()
 {
     if (bitmap_ || stream_.empty())
         return;
-    auto bitmap = std::make_unique<Bitmap>();
+    auto bitmap = std::make_unique<TPixels>();
     Output output;
     output.quantized = pixelFormat_ == jf8Bit;
     bitmap->Width = width_;
@@ -231,7 +231,7 @@ void TJPEGImage::Draw(TCanvas& Canvas, const TRect& Rect)
     vcl::backend::StretchDraw(Canvas, Rect, *bitmap_);
 }
 
-const TJPEGImage::Bitmap* DecodedBitmap(const TJPEGImage& Image)
+const TPixels* DecodedBitmap(const TJPEGImage& Image)
 {
     return Image.bitmap_.get();
 }

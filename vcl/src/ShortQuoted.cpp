@@ -1,6 +1,6 @@
 #include "vcl/SysUtils.h"
 
-#include "Backend.h"
+#include "Text.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ String ShortQuoted(std::string_view Text)
     String visible;
     for (std::size_t at = 0, length = 0; at < head.size(); at += length) {
         const char32_t c = vcl::DecodeUtf8(head, at, &length);
-        if (c != U' ' && vcl::backend::IsHiddenCharacter(c)) {
+        if (c != U' ' && vcl::IsHiddenCharacter(c)) {
             char code[16];
             std::snprintf(code, sizeof code, "[U+%04X]", static_cast<unsigned>(c));
             visible += code;

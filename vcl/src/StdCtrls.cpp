@@ -116,7 +116,7 @@ void TEdit::SetText(const String& Text)
         pendingText_ = Text;
         return;
     }
-    edit().SetText(Text);
+    edit().SetText(vcl::PastedLine(Text)); // one line, as a paste would leave it
 }
 
 void TEdit::Loaded()

@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "Extended.h"
+#include "Text.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ std::optional<String> withLatinDigits(std::string_view text)
     bool changed = false;
     for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
         const char32_t c = vcl::DecodeUtf8(text, at, &length);
-        const int digit = c >= 0x80 ? vcl::backend::DecimalDigitValue(c) : -1;
+        const int digit = c >= 0x80 ? vcl::DecimalDigitValue(c) : -1;
         if (digit >= 0 && length > 1) {
             latin += static_cast<char>('0' + digit);
             changed = true;
@@ -286,13 +287,13 @@ String separatorName(std::string_view separator)
     }
 
     // «Значение «1 000.5» — не число. Уберите пробелы. Дробную часть отделите запятой: «1000,5».»
-    String message = "Значение " + quotedAround(text, fault) + " — не число.";
+    String message = quotedAround(text, fault) + " — не число.";
     if (!hints.empty() && isNumber(mended, separator)) {
         for (std::size_t i = 0; i + 1 < hints.size(); ++i)
             message += " " + hints[i] + ".";
         message += " " + hints.back() + ": " + ShortQuoted(trimmed(mended)) + "."; // an example has no stray blanks
     }
-    throw EConvertError(message, text);
+    throw EConvertError(ceNotANumber, message, text);
 }
 
 } // namespace
@@ -310,14 +311,14 @@ long double StrToFloat(std::string_view Text, const TFormatSettings& Settings)
     std::size_t fault = 0;
     if (!toCNotation(digits, Settings.DecimalSeparator, &number, &fault)) {
         if (trimmed(Text).empty())
-            throw EConvertError("Поле пусто: введите число.", Text);
+            throw EConvertError(ceEmpty, ": введите число.", Text);
         // Where the digits were rewritten, their positions no longer match the text's.
         notANumber(Text, digits, Settings.DecimalSeparator, latin ? 0 : fault);
     }
     bool overflow = false;
     const long double value = vcl::ReadExtended(number, &overflow);
     if (overflow)
-        throw EConvertError("Число " + ShortQuoted(Text) + " слишком велико по модулю.", Text);
+        throw EConvertError(ceOutOfRange, ShortQuoted(Text) + " слишком велико по модулю.", Text);
     return value; // an underflow reads as the nearest tiny value or zero
 }
 

@@ -2,16 +2,17 @@
 
 // Private to the layer: an icon in XPM, as its C source gives it.
 
-#include "vcl/SysUtils.h"
+#include "vcl/Graphics.h"
 
 #include <optional>
 #include <vector>
 
 namespace vcl {
 
-// The image's lines, the strings of the C source, once the header's word for
-// how many lines follow and how wide they are has been checked against them:
-// toolkits' XPM readers take it on trust. None for a source that fails that.
-std::optional<std::vector<String>> XpmLines(const std::vector<unsigned char>& source);
+// The pixels of an XPM image whose colours are #RRGGBB or None (transparent),
+// one to four characters a pixel, once its header's word for how many lines
+// follow and how wide they are has been checked against them. None for a
+// source that fails that, or names a colour otherwise.
+std::optional<TPixels> ReadXpm(const std::vector<unsigned char>& source);
 
 } // namespace vcl

@@ -279,21 +279,7 @@ private:
     mutable std::optional<backend::Size> fitting_; // until the text or the font changes
 };
 
-// Where a pasted text's first line ends, or its first cell: a tab after
-// something other than blanks parts cells; one before them is a blank.
-std::size_t firstBreak(const std::wstring& text)
-{
-    bool content = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\n' || c == L'\r' || c == 0x2028 || c == 0x2029 || (c == L'\t' && content))
-            return i;
-        content = content || (c != L' ' && c != L'\t');
-    }
-    return std::wstring::npos;
-}
-
-// A single-line field: a paste keeps the first line or cell of its text, and
+// A single-line field: a paste keeps what PastedLine keeps of its text, and
 // the keypad's decimal key types the user's decimal separator.
 class EditPeer final : public ChildPeer<backend::EditPeer> {
 public:
@@ -305,8 +291,6 @@ public:
     void SetText(const String& text) override
     {
         std::wstring wide = Wide(text);
-        if (const std::size_t at = firstBreak(wide); at != std::wstring::npos)
-            wide.resize(at);
         if (window_)
             SetWindowTextW(window_, wide.c_str());
         else
@@ -361,8 +345,7 @@ private:
             }
         }
         CloseClipboard();
-        if (const std::size_t at = firstBreak(text); at != std::wstring::npos)
-            text.resize(at);
+        text = Wide(PastedLine(Narrow(text)));
         SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
 
@@ -449,57 +432,25 @@ LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
+std::unique_ptr<backend::LabelPeer> NewLabel(HWND parent)
+{
+    return std::make_unique<LabelPeer>(parent);
+}
+
+std::unique_ptr<backend::EditPeer> NewEdit(HWND parent)
+{
+    return std::make_unique<EditPeer>(parent);
+}
+
+std::unique_ptr<backend::ButtonPeer> NewButton(HWND parent, std::function<void()> clicked)
+{
+    return std::make_unique<ButtonPeer>(parent, std::move(clicked));
+}
+
+std::unique_ptr<backend::ImagePeer> NewImage(HWND parent, std::function<void(TCanvas&)> paint)
+{
+    return std::make_unique<ImagePeer>(parent, std::move(paint));
+}
+
 } // namespace vcl::win32
 
-namespace vcl::backend {
-
-std::unique_ptr<LabelPeer> CreateLabel(Peer* owner)
-{
-    return std::make_unique<win32::LabelPeer>(win32::ClientOf(owner));
-}
-
-std::unique_ptr<EditPeer> CreateEdit(Peer* owner)
-{
-    return std::make_unique<win32::EditPeer>(win32::ClientOf(owner));
-}
-
-std::unique_ptr<ButtonPeer> CreateButton(Peer* owner, std::function<void()> clicked)
-{
-    return std::make_unique<win32::ButtonPeer>(win32::ClientOf(owner), std::move(clicked));
-}
-
-std::unique_ptr<ImagePeer> CreateImage(Peer* owner, std::function<void(TCanvas&)> paint)
-{
-    return std::make_unique<win32::ImagePeer>(win32::ClientOf(owner), std::move(paint));
-}
-
-void StretchDraw(TCanvas& canvas, const TRect& rect, const TJPEGImage::Bitmap& bitmap)
-{
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info{};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = bitmap.Width;
-    info.header.biHeight = -bitmap.Height; // rows top to bottom
-    info.header.biPlanes = 1;
-    info.header.biBitCount = bitmap.Indexed ? 8 : 32;
-    info.header.biCompression = BI_RGB;
-    if (bitmap.Indexed) {
-        info.header.biClrUsed = static_cast<DWORD>(std::min<std::size_t>(bitmap.Palette.size(), 256));
-        for (std::size_t i = 0; i < info.header.biClrUsed; ++i) {
-            const std::uint32_t colour = bitmap.Palette[i];
-            info.colours[i] = {static_cast<BYTE>(colour), static_cast<BYTE>(colour >> 8), static_cast<BYTE>(colour >> 16), 0};
-        }
-    }
-    // Rows of DIBs are padded to four bytes; the decoder's stride is that already.
-    SetStretchBltMode(canvas.dc, HALFTONE);
-    SetBrushOrgEx(canvas.dc, 0, 0, nullptr);
-    const int left = win32::Scaled(rect.Left);
-    const int top = win32::Scaled(rect.Top);
-    StretchDIBits(canvas.dc, left, top, win32::Scaled(rect.Right) - left, win32::Scaled(rect.Bottom) - top, 0, 0,
-                  bitmap.Width, bitmap.Height, bitmap.Pixels.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                  DIB_RGB_COLORS, SRCCOPY);
-}
-
-} // namespace vcl::backend

@@ -7,6 +7,8 @@
 #include "Backend.h"
 #include "vcl/Controls.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #ifndef NOMINMAX
@@ -51,6 +53,13 @@ public:
 protected:
     ~WindowHolder() = default;
 };
+
+// The peers, each made by its own file for Factories.cpp.
+std::unique_ptr<backend::LabelPeer> NewLabel(HWND parent);
+std::unique_ptr<backend::EditPeer> NewEdit(HWND parent);
+std::unique_ptr<backend::ButtonPeer> NewButton(HWND parent, std::function<void()> clicked);
+std::unique_ptr<backend::ImagePeer> NewImage(HWND parent, std::function<void(TCanvas&)> paint);
+std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed);
 
 HWND ClientOf(backend::Peer* owner);
 HWND WindowOf(backend::Peer* peer);

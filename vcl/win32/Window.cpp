@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <tuple>
 #include <cstdint>
 #include <vector>
@@ -10,36 +11,11 @@ namespace vcl::win32 {
 
 namespace {
 
-// An icon from the lines of an XPM image (checked by the layer): colours as
-// #RRGGBB or None, one to four characters a pixel.
-HICON iconOf(const std::vector<String>& xpm)
+// An icon from its pixels, through a DIB section of the same words.
+HICON iconOf(const TPixels& pixels)
 {
-    int width = 0;
-    int height = 0;
-    int colours = 0;
-    int perPixel = 0;
-    {
-        const char* at = xpm.front().data();
-        const char* end = at + xpm.front().size();
-        for (int* number : {&width, &height, &colours, &perPixel}) {
-            while (at < end && (*at == ' ' || *at == '\t'))
-                ++at;
-            at = std::from_chars(at, end, *number).ptr;
-        }
-    }
-    std::vector<std::pair<String, std::uint32_t>> palette; // key, 0xAARRGGBB
-    for (int i = 1; i <= colours; ++i) {
-        const String& line = xpm[static_cast<std::size_t>(i)];
-        const String key = line.substr(0, static_cast<std::size_t>(perPixel));
-        std::uint32_t colour = 0; // None: transparent
-        const std::size_t hash = line.find('#', static_cast<std::size_t>(perPixel));
-        if (hash != String::npos && line.size() >= hash + 7) {
-            unsigned value = 0;
-            std::from_chars(line.data() + hash + 1, line.data() + hash + 7, value, 16);
-            colour = 0xFF000000u | value;
-        }
-        palette.emplace_back(key, colour);
-    }
+    const int width = pixels.Width;
+    const int height = pixels.Height;
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof header;
     header.bV5Width = width;
@@ -57,15 +33,10 @@ HICON iconOf(const std::vector<String>& xpm)
     ReleaseDC(nullptr, screen);
     if (!colour)
         return nullptr;
-    auto* pixels = static_cast<std::uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        const String& row = xpm[static_cast<std::size_t>(1 + colours + y)];
-        for (int x = 0; x < width; ++x) {
-            const String key = row.substr(static_cast<std::size_t>(x * perPixel), static_cast<std::size_t>(perPixel));
-            const auto found = std::find_if(palette.begin(), palette.end(), [&](const auto& entry) { return entry.first == key; });
-            pixels[y * width + x] = found == palette.end() ? 0 : found->second;
-        }
-    }
+    auto* rows = static_cast<unsigned char*>(bits);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows + static_cast<std::size_t>(y) * width * 4, pixels.Pixels.get() + y * pixels.Stride,
+                    static_cast<std::size_t>(width) * 4);
     HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
     ICONINFO info{TRUE, 0, 0, mask, colour};
     HICON icon = CreateIconIndirect(&info);
@@ -136,13 +107,13 @@ public:
 
     void SetColor(TColor color) override { colour_ = color; }
 
-    void SetIcon(const std::vector<String>& xpm) override { setBigIcon(xpm); }
+    void SetIcon(const TPixels& icon) override { setBigIcon(icon); }
 
     // A task bar at 144 dots to the inch or more shows icons of 48 pixels and up.
-    void AddLargeIcon(const std::vector<String>& xpm) override
+    void AddLargeIcon(const TPixels& icon) override
     {
         if (Dpi() >= 144)
-            setBigIcon(xpm);
+            setBigIcon(icon);
     }
 
     void SetExtent(int width, int height) override
@@ -241,9 +212,9 @@ public:
 private:
     // The caption's small icon is made from the big one, by Windows and under
     // Wine by the window manager: one change of the icons, not two.
-    void setBigIcon(const std::vector<String>& xpm)
+    void setBigIcon(const TPixels& pixels)
     {
-        if (HICON icon = iconOf(xpm)) {
+        if (HICON icon = iconOf(pixels)) {
             icons_.push_back(icon);
             SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         }
@@ -323,13 +294,10 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
-} // namespace vcl::win32
-
-namespace vcl::backend {
-
-std::unique_ptr<FormPeer> CreateForm(std::function<void()> closed)
+std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed)
 {
-    return std::make_unique<win32::FormPeer>(std::move(closed));
+    return std::make_unique<FormPeer>(std::move(closed));
 }
 
-} // namespace vcl::backend
+} // namespace vcl::win32
+

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 class TPublished;
 
@@ -40,6 +41,8 @@ public:
     void Show();
     // Closes the window; closing the main form ends the application's loop.
     void Close();
+    // Called once the window has closed, by Close or by the window system.
+    void SetOnClosed(std::function<void()> Handler) { closedHandler_ = std::move(Handler); }
 
     bool AcceptsControls() const override { return true; }
     bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
@@ -59,7 +62,6 @@ private:
     void firstShown();
     std::vector<TControl*> tabChain() const; // the focusable controls, by tab order
 
-    friend class TApplication;
     std::function<void()> closedHandler_; // the application's, for its main form
     String caption_;
     TPosition position_ = poDesigned;
@@ -93,14 +95,17 @@ public:
 
     TCustomForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form and runs the message loop until the main form closes.
+    // Shows the main form and runs the message loop until the main form
+    // closes. A toolkit whose loop cannot block (a browser's) returns at once
+    // and the loop goes on.
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // Frees the forms and brings the toolkit down. The program calls it as it
-    // ends: C++ orders no finalization between our globals and the toolkit's,
-    // and Qt's own are gone by the time static destructors run.
+    // Frees the forms and brings the toolkit down, at once if the loop has
+    // ended, else as it ends. The program calls it as it ends: C++ orders no
+    // finalization between our globals and the toolkit's, and Qt's own are
+    // gone by the time static destructors run.
     void Shutdown();
 
     // The error box: the exception's message under the application's title.
@@ -120,11 +125,13 @@ protected:
 private:
     void setMainForm(TCustomForm* Form);
     void closeOnSignal();
+    void loopEnded();
 
     std::unique_ptr<vcl::backend::Toolkit> toolkit_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;
+    bool shutdownPending_ = false;
     String title_;
 };
 

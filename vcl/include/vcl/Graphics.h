@@ -20,6 +20,7 @@ struct TFont {
 #include "vcl/Classes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,19 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+};
+
+// Pixels in memory, rows top to bottom, each Stride bytes: 32-bit 0xAARRGGBB
+// words in the machine's byte order, or with Indexed one byte a pixel, an
+// index into Palette (0xAARRGGBB). Alpha is 0xff throughout unless HasAlpha.
+struct TPixels {
+    int Width = 0;
+    int Height = 0;
+    std::size_t Stride = 0;
+    bool Indexed = false;
+    bool HasAlpha = false;
+    std::unique_ptr<unsigned char[]> Pixels;
+    std::vector<std::uint32_t> Palette;
 };
 
 // A surface to draw on; the toolkit's painter stands behind it.

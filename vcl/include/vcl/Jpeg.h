@@ -3,7 +3,6 @@
 #include "vcl/Graphics.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,20 +42,9 @@ public:
 
     void Draw(TCanvas& Canvas, const TRect& Rect) override;
 
-    // The decoded pixels, rows top to bottom, each Stride bytes: 32-bit
-    // 0xffRRGGBB words in the machine's byte order, or with Indexed one byte a
-    // pixel, an index into Palette (0xffRRGGBB).
-    struct Bitmap {
-        int Width = 0;
-        int Height = 0;
-        std::size_t Stride = 0;
-        bool Indexed = false;
-        std::unique_ptr<unsigned char[]> Pixels;
-        std::vector<std::uint32_t> Palette;
-    };
-
 private:
-    friend const Bitmap* DecodedBitmap(const TJPEGImage& Image);
+    friend const TPixels* DecodedBitmap(const TJPEGImage& Image);
+
 
     std::vector<unsigned char> stream_;
     int width_ = 0;
@@ -64,13 +52,13 @@ private:
     bool grayscale_ = false;
     bool progressive_ = false;
     TJPEGPixelFormat pixelFormat_ = jf24Bit;
-    std::unique_ptr<Bitmap> bitmap_;
+    std::unique_ptr<TPixels> bitmap_;
     int decodes_ = 0;
     bool drawFailed_ = false;
 };
 
 // The decoded pixels, or null before the first decode.
-const TJPEGImage::Bitmap* DecodedBitmap(const TJPEGImage& Image);
+const TPixels* DecodedBitmap(const TJPEGImage& Image);
 
 // Registers TJPEGImage for picture data.
 void RegisterJpeg();

@@ -21,21 +21,37 @@ private:
     String message_;
 };
 
+// What is wrong with a text that a conversion refuses.
+enum TConvertErrorKind {
+    ceEmpty,       // «Поле пусто: введите число.»
+    ceNotANumber,  // «Значение «abc» — не число.», with hints
+    ceOutOfRange,  // «Число «1E100» слишком велико по модулю.»
+    ceOther,
+};
+
 // A text that is not a number, or a number out of range.
 class EConvertError : public Exception {
 public:
-    using Exception::Exception;
-    // Naming the text that is no number: the application object then names the
-    // field that holds it and gives it the focus back.
-    EConvertError(String Message, std::string_view Text)
+    explicit EConvertError(String Message)
         : Exception(std::move(Message))
-        , text_(Text)
     {
     }
+    // Detail is what the message says after its subject («Поле», «Значение»,
+    // «Число»): «: введите число.», ««abc» — не число.». Naming the text that
+    // is no number: the application object then names the field that holds
+    // it and gives it the focus back.
+    EConvertError(TConvertErrorKind Kind, const String& Detail, std::string_view Text);
 
+    TConvertErrorKind Kind() const { return kind_; }
     const std::optional<String>& Text() const { return text_; }
 
+    // The message as it reads about the field of that accessible name:
+    // «Поле «f (φ)»: значение «abc» — не число.»
+    String InField(const String& Field) const;
+
 private:
+    TConvertErrorKind kind_ = ceOther;
+    String detail_;
     std::optional<String> text_;
 };
 

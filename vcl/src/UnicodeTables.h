@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace vcl::win32::unicode {
+namespace vcl::unicode {
 
 struct Range {
     char32_t first;
@@ -729,4 +729,4 @@ inline constexpr char32_t digitZeros[] = {
     0x1FBF0,
 };
 
-} // namespace vcl::win32::unicode
+} // namespace vcl::unicode

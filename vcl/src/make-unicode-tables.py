@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes UnicodeTables.h: the code point ranges of the categories that do not
 show as themselves in a sentence, and of the decimal digits, from Python's
-Unicode database. Windows has no call that tells a character's category."""
+Unicode database. Python 3.11 has Unicode 14, the version of Qt 6.4's tables,
+which unicode_test holds the result to."""
 import os
 import sys
 import unicodedata
@@ -29,7 +30,7 @@ out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "UnicodeTables.h"
 with open(out, "w") as f:
     f.write("#pragma once\n\n")
     f.write(f"// Made by make-unicode-tables.py from Unicode {unicodedata.unidata_version}.\n\n")
-    f.write("#include <cstdint>\n\nnamespace vcl::win32::unicode {\n\n")
+    f.write("#include <cstdint>\n\nnamespace vcl::unicode {\n\n")
     f.write("struct Range {\n    char32_t first;\n    char32_t last;\n};\n\n")
     f.write("// Controls, formats, surrogates, unassigned, private use, line, paragraph and space separators.\n")
     f.write("inline constexpr Range hidden[] = {\n")
@@ -39,5 +40,5 @@ with open(out, "w") as f:
     f.write("inline constexpr char32_t digitZeros[] = {\n")
     for i in range(0, len(zeros), 8):
         f.write("    " + ", ".join(f"0x{z:X}" for z in zeros[i:i + 8]) + ",\n")
-    f.write("};\n\n} // namespace vcl::win32::unicode\n")
+    f.write("};\n\n} // namespace vcl::unicode\n")
 print(f"{out}: {len(hidden)} hidden ranges, {len(zeros)} digit runs", file=sys.stderr)

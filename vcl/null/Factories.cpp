@@ -1,0 +1,174 @@
+#include "NullPeers.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace vcl::null {
+
+namespace {
+
+// A real backend: the widget, made inside the owner's client area.
+template <class Interface>
+class Keeping : public Interface, public StatePeer {
+public:
+    void SetParent(backend::Peer* parent) override { state.parent = parent; }
+    void SetBounds(int left, int top, int width, int height) override
+    {
+        state.left = left;
+        state.top = top;
+        state.width = width;
+        state.height = height;
+    }
+    void SetFont(const TFont& font) override { state.font = font; }
+    void Show() override { state.shown = true; }
+    void SetAccessibleName(const String& name) override { state.accessibleName = name; }
+    void SetAccessibleDescription(const String& description) override { state.accessibleDescription = description; }
+    void TakeFocus() override { state.focused = true; }
+};
+
+class LabelPeer final : public Keeping<backend::LabelPeer> {
+public:
+    void SetText(const String& text) override { state.text = text; }
+    // A real backend: the text measured in the label's font.
+    backend::Size FittingSize() const override
+    {
+        const int height = state.font.Height < 0 ? -state.font.Height : state.font.Height;
+        return {static_cast<int>(state.text.size()) * (height + 1) / 2, height + height / 4};
+    }
+};
+
+class EditPeer final : public Keeping<backend::EditPeer> {
+public:
+    String Text() const override { return state.text; }
+    void SetText(const String& text) override { state.text = text; }
+};
+
+class ButtonPeer final : public Keeping<backend::ButtonPeer> {
+public:
+    explicit ButtonPeer(std::function<void()> clicked)
+        : clicked_(std::move(clicked))
+    {
+    }
+    void SetText(const String& text) override { state.text = text; }
+    void Click() { guarded(clicked_); } // a real backend: on the toolkit's click
+
+private:
+    std::function<void()> clicked_;
+};
+
+class ImagePeer final : public Keeping<backend::ImagePeer> {
+public:
+    explicit ImagePeer(std::function<void(TCanvas&)> paint)
+        : paint_(std::move(paint))
+    {
+    }
+    // A real backend: a paint soon, which calls paint_ guarded. Here none comes.
+    void Invalidate() override {}
+
+private:
+    std::function<void(TCanvas&)> paint_;
+};
+
+class FormPeer final : public Keeping<backend::FormPeer> {
+public:
+    explicit FormPeer(std::function<void()> closed)
+        : closed_(std::move(closed))
+    {
+    }
+    void Show() override
+    {
+        state.shown = true;
+        form.closed = false;
+    }
+    void SetCaption(const String& caption) override { state.text = caption; }
+    void SetColor(TColor /*color*/) override {}
+    void SetIcon(const TPixels& icon) override { form.icons.push_back(copyOf(icon)); }
+    void AddLargeIcon(const TPixels& icon) override { form.icons.push_back(copyOf(icon)); }
+    void SetExtent(int width, int height) override
+    {
+        form.extentWidth = width;
+        form.extentHeight = height;
+    }
+    void SetTabOrder(const std::vector<backend::Peer*>& chain) override { form.tabOrder = chain; }
+    // A real backend: hides the window, then calls closed_ guarded, once.
+    void Close() override
+    {
+        if (form.closed)
+            return;
+        form.closed = true;
+        state.shown = false;
+        guarded(closed_);
+    }
+    bool Visible() const override { return state.shown; }
+    int ClientWidth() const override { return state.width; }
+    int ClientHeight() const override { return state.height; }
+
+    FormState form;
+
+private:
+    static TPixels copyOf(const TPixels& pixels)
+    {
+        TPixels copy{pixels.Width, pixels.Height, pixels.Stride, pixels.Indexed, pixels.HasAlpha, nullptr,
+                     pixels.Palette};
+        const std::size_t size = pixels.Stride * static_cast<std::size_t>(pixels.Height);
+        copy.Pixels = std::make_unique<unsigned char[]>(size);
+        std::copy_n(pixels.Pixels.get(), size, copy.Pixels.get());
+        return copy;
+    }
+
+    std::function<void()> closed_;
+};
+
+} // namespace
+
+PeerState& StateOf(const TControl& control)
+{
+    return dynamic_cast<StatePeer&>(control.Peer()).state;
+}
+
+FormState& FormStateOf(const TControl& form)
+{
+    return dynamic_cast<FormPeer&>(form.Peer()).form;
+}
+
+void Click(const TControl& button)
+{
+    dynamic_cast<ButtonPeer&>(button.Peer()).Click();
+}
+
+void CloseByUser(const TControl& form)
+{
+    dynamic_cast<FormPeer&>(form.Peer()).Close();
+}
+
+} // namespace vcl::null
+
+namespace vcl::backend {
+
+std::unique_ptr<LabelPeer> CreateLabel(Peer* /*owner*/)
+{
+    return std::make_unique<null::LabelPeer>();
+}
+
+std::unique_ptr<EditPeer> CreateEdit(Peer* /*owner*/)
+{
+    return std::make_unique<null::EditPeer>();
+}
+
+std::unique_ptr<ButtonPeer> CreateButton(Peer* /*owner*/, std::function<void()> clicked)
+{
+    return std::make_unique<null::ButtonPeer>(std::move(clicked));
+}
+
+std::unique_ptr<ImagePeer> CreateImage(Peer* /*owner*/, std::function<void(TCanvas&)> paint)
+{
+    return std::make_unique<null::ImagePeer>(std::move(paint));
+}
+
+std::unique_ptr<FormPeer> CreateForm(std::function<void()> closed)
+{
+    return std::make_unique<null::FormPeer>(std::move(closed));
+}
+
+} // namespace vcl::backend

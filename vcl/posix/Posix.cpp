@@ -1,0 +1,126 @@
+#include "Posix.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace vcl::posix {
+
+namespace {
+
+// Measured: the window with an error box open and a screen reader connected
+// holds 14 descriptors, and more for a moment (shared memory to paint, the
+// clipboard); start-up needs about 140 MiB of address space (110 MiB without
+// the start-up helpers). Short of them, Qt and GLib abort, crash, or hang
+// ignoring the signals that would end them.
+constexpr rlim_t neededDescriptors = 32;
+constexpr rlim_t neededAddressSpace = rlim_t(192) << 20;
+
+// A soft limit raised towards the hard one; returns what it is then.
+rlim_t raised(int resource, rlim_t wanted)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0)
+        return RLIM_INFINITY;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        if (setrlimit(resource, &limit) != 0)
+            getrlimit(resource, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+} // namespace
+
+void PrepareProcess()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY); // the lowest free number: fd
+    const rlim_t descriptors = raised(RLIMIT_NOFILE, 1024);
+    if (descriptors < neededDescriptors)
+        throw Exception("Слишком мало файловых дескрипторов: разрешено " + std::to_string(descriptors) +
+                        ", нужно не меньше " + std::to_string(neededDescriptors) + " (ulimit -n).");
+    const rlim_t addressSpace = raised(RLIMIT_AS, RLIM_INFINITY);
+    if (addressSpace < neededAddressSpace)
+        throw Exception("Не хватает памяти: программе разрешено " + std::to_string(addressSpace >> 20) +
+                        " МиБ адресного пространства, нужно не меньше " +
+                        std::to_string(neededAddressSpace >> 20) + " МиБ (ulimit -v).");
+}
+
+bool DescriptorsExhausted()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > 65536)
+        return false; // more than the program could ever take
+    rlim_t inUse = 0;
+    for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd)
+        if (fcntl(static_cast<int>(fd), F_GETFD) != -1)
+            ++inUse;
+    return inUse + 1 >= limit.rlim_cur; // a last one may be left over from the failure itself
+}
+
+namespace {
+
+volatile std::sig_atomic_t signalFd = -1;
+
+// C++ linkage: extern "C" would export the name even from an unnamed namespace.
+void onSignal(int /*number*/)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(signalFd, &byte, 1);
+    errno = saved;
+}
+
+constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+} // namespace
+
+SignalPipe::SignalPipe()
+{
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // no pipe: the signals keep their default action
+    signalFd = fds_[1];
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : endingSignals) {
+        struct sigaction inherited {};
+        sigaction(number, nullptr, &inherited);
+        // Started under nohup, or in the background of a script: stays so.
+        if (number != SIGTERM && inherited.sa_handler == SIG_IGN)
+            continue;
+        sigaction(number, &action, nullptr);
+        caught_.push_back(number);
+    }
+}
+
+SignalPipe::~SignalPipe()
+{
+    if (fds_[0] < 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int number : caught_)
+        sigaction(number, &action, nullptr);
+    signalFd = -1;
+    close(fds_[0]);
+    close(fds_[1]);
+}
+
+void SignalPipe::Drain()
+{
+    char bytes[16];
+    while (read(fds_[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+} // namespace vcl::posix

@@ -1,0 +1,43 @@
+#pragma once
+
+// Private to the backends of POSIX systems: the care of the process that any
+// toolkit there needs, whatever draws its windows.
+
+#include "vcl/SysUtils.h"
+
+#include <vector>
+
+namespace vcl::posix {
+
+// Mends what the program was started with, before anything opens a file: a
+// closed standard descriptor gets /dev/null, or the toolkit's first file would
+// take its number and its messages would be written into it; the limits on
+// descriptors and memory are raised as far as allowed. Raises an Exception
+// naming what is short when what is left cannot run the program.
+void PrepareProcess();
+
+// Whether the descriptors allowed are all in use.
+bool DescriptorsExhausted();
+
+// SIGTERM, SIGINT and SIGHUP, turned into a byte on a pipe that the toolkit's
+// loop watches: the handler does nothing else. SIGINT and SIGHUP that the
+// program was started ignoring stay ignored.
+class SignalPipe {
+public:
+    SignalPipe();
+    ~SignalPipe();
+
+    // The end to watch for reading; -1 where no pipe could be made.
+    int ReadEnd() const { return fds_[0]; }
+    // Reads what the signals wrote, once the loop has seen it.
+    void Drain();
+
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::vector<int> caught_;
+};
+
+} // namespace vcl::posix

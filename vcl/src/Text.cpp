@@ -1,0 +1,40 @@
+#include "Text.h"
+
+#include "UnicodeTables.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace vcl {
+
+bool IsHiddenCharacter(char32_t c)
+{
+    const auto* ranges = std::begin(unicode::hidden);
+    const auto* after = std::upper_bound(ranges, std::end(unicode::hidden), c,
+                                         [](char32_t value, const unicode::Range& range) { return value < range.first; });
+    return after != ranges && c <= (after - 1)->last;
+}
+
+int DecimalDigitValue(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return static_cast<int>(c - U'0');
+    const auto* zeros = std::begin(unicode::digitZeros);
+    const auto* after = std::upper_bound(zeros, std::end(unicode::digitZeros), c);
+    return after != zeros && c - *(after - 1) < 10 ? static_cast<int>(c - *(after - 1)) : -1;
+}
+
+String PastedLine(std::string_view Text)
+{
+    bool content = false;
+    for (std::size_t at = 0, length = 0; at < Text.size(); at += length) {
+        const char32_t c = DecodeUtf8(Text, at, &length);
+        if (c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029' || (c == U'\t' && content))
+            return String(Text.substr(0, at));
+        content = content || (c != U' ' && c != U'\t');
+    }
+    return String(Text);
+}
+
+} // namespace vcl

@@ -1,0 +1,17 @@
+#pragma once
+
+// The backend's regional settings, and the C library's reading of numbers.
+
+#include "vcl/SysUtils.h"
+
+namespace vcl::backend {
+
+// The user's decimal separator, from the regional settings.
+String DecimalSeparator();
+
+// strtold of a number in the C notation (digits, '.', 'e'), whatever locale
+// the toolkit has set, with errno as the C library leaves it. The layer
+// rounds the result to the extended format and mends what it misreads.
+long double ReadCNumber(const char* text);
+
+} // namespace vcl::backend

@@ -1,0 +1,21 @@
+#include "Win32Peers.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+namespace vcl::backend {
+
+String DecimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1)
+        return ".";
+    return win32::Narrow(separator, wcslen(separator));
+}
+
+long double ReadCNumber(const char* text)
+{
+    return std::strtold(text, nullptr); // the program never sets a C locale, so the point is the C one
+}
+
+} // namespace vcl::backend
