@@ -65,12 +65,12 @@ std::optional<TPixels> ReadXpm(const std::vector<unsigned char>& source)
         const String& line = lines[i];
         if (line.size() < keyLength)
             return std::nullopt;
-        const String spec = line.substr(keyLength);
-        const std::size_t c = spec.find(" c ");
+        const String definition = line.substr(keyLength);
+        const std::size_t c = definition.find(" c ");
         if (c == String::npos)
             return std::nullopt;
-        std::size_t at = spec.find_first_not_of(" \t", c + 3);
-        const String colour = at == String::npos ? String() : spec.substr(at, spec.find_first_of(" \t", at) - at);
+        std::size_t at = definition.find_first_not_of(" \t", c + 3);
+        const String colour = at == String::npos ? String() : definition.substr(at, definition.find_first_of(" \t", at) - at);
         std::uint32_t value = 0; // None: transparent
         if (colour.size() == 7 && colour[0] == '#') {
             const auto [end, error] = std::from_chars(colour.data() + 1, colour.data() + 7, value, 16);
