@@ -1,0 +1,103 @@
+#include "Win32Peers.h"
+
+#include <optional>
+
+namespace vcl::win32 {
+
+namespace {
+
+// A label: static text, or, where its text may be selected and copied, a
+// read-only edit without a border that Tab passes by.
+class LabelPeer final : public ChildPeer<backend::LabelPeer> {
+public:
+    using ChildPeer::ChildPeer;
+
+    void SetText(const String& text) override
+    {
+        text_ = text;
+        fitting_.reset();
+        if (window_)
+            SetWindowTextW(window_, Wide(text).c_str());
+    }
+
+    // Asked after the font and again after the bounds as a label loads.
+    backend::Size FittingSize() const override
+    {
+        if (!fitting_)
+            fitting_ = measure();
+        return *fitting_;
+    }
+
+    void SetFont(const TFont& font) override
+    {
+        ChildPeer::SetFont(font);
+        fitting_.reset();
+    }
+
+    void SetSelectable(bool selectable) override
+    {
+        if (selectable == selectable_)
+            return;
+        selectable_ = selectable;
+        fitting_.reset();
+        remake();
+    }
+
+    void SetBuddy(backend::Peer* /*control*/) override
+    {
+        // Screen readers on Windows name an edit by the static text before it
+        // in the tab order; the fields are named outright instead.
+    }
+
+    void Announce() override
+    {
+        if (!window_)
+            return; // never shown: nothing to tell
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, window_, OBJID_CLIENT, CHILDID_SELF);
+    }
+
+private:
+    Kind kind() const override
+    {
+        return selectable_ ? Kind{L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT} : Kind{L"STATIC", SS_LEFT | SS_NOPREFIX};
+    }
+
+    std::wstring initialText() const override { return Wide(text_); }
+
+    // An edit's font brings margins that a label has not.
+    void fontChanged() const override
+    {
+        if (selectable_)
+            SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+
+    // On a screen's memory DC: the label may have no window yet.
+    backend::Size measure() const
+    {
+        static HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
+        const std::wstring text = Wide(text_);
+        RECT bounds{0, 0, 0, 0};
+        DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &bounds, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        // A read-only edit, its margins taken away, still keeps a pixel for the caret.
+        const int width = (text.empty() ? 0 : bounds.right - bounds.left) + (selectable_ ? 2 : 0);
+        return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
+    }
+
+    String text_;
+    bool selectable_ = false;
+    mutable std::optional<backend::Size> fitting_; // until the text or the font changes
+};
+
+} // namespace
+
+std::unique_ptr<backend::LabelPeer> NewLabel(HWND parent)
+{
+    return std::make_unique<LabelPeer>(parent);
+}
+
+} // namespace vcl::win32

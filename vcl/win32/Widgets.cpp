@@ -1,0 +1,185 @@
+// What every control of this backend shares: text in UTF-16, design pixels
+// on the screen, colours and fonts, and the windows that hold the controls.
+
+#include "Win32Peers.h"
+
+#include <map>
+#include <tuple>
+
+namespace vcl::win32 {
+
+std::wstring Wide(const String& text)
+{
+    if (text.empty())
+        return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+    return result;
+}
+
+String Narrow(const wchar_t* text, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    String result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+String Narrow(const std::wstring& text)
+{
+    return Narrow(text.data(), text.size());
+}
+
+int Dpi()
+{
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen)
+            ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
+}
+
+int Scaled(int designPixels)
+{
+    return MulDiv(designPixels, Dpi(), 96);
+}
+
+int Unscaled(int screenPixels)
+{
+    return MulDiv(screenPixels, 96, Dpi());
+}
+
+int UnscaledUp(int screenPixels)
+{
+    const int design = Unscaled(screenPixels);
+    return Scaled(design) < screenPixels ? design + 1 : design;
+}
+
+COLORREF ColourOf(TColor color)
+{
+    return GetSysColor(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
+}
+
+HBRUSH ColourBrush(TColor color)
+{
+    return GetSysColorBrush(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
+}
+
+HFONT DesignFont(const TFont& font)
+{
+    // Each font is realised once, not once a control.
+    static std::map<std::tuple<String, int, bool>, HFONT> fonts;
+    HFONT& shared = fonts[{font.Name, font.Height, font.Bold}];
+    if (!shared) {
+        // Negative: the character height, as the design gives it; the default
+        // character set lets the font mapper take a face with Cyrillic.
+        shared = CreateFontW(Scaled(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+    }
+    return shared;
+}
+
+WindowHolder* HolderOf(HWND window)
+{
+    return window ? reinterpret_cast<WindowHolder*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+}
+
+HWND ClientOf(backend::Peer* owner)
+{
+    auto* holder = dynamic_cast<WindowHolder*>(owner);
+    return holder ? holder->Client() : nullptr;
+}
+
+HWND WindowOf(backend::Peer* peer)
+{
+    auto* holder = dynamic_cast<WindowHolder*>(peer);
+    return holder ? holder->Window() : nullptr;
+}
+
+HWND WindowOf(const TControl& control)
+{
+    return dynamic_cast<const WindowHolder&>(control.Peer()).Window();
+}
+
+namespace {
+
+// The window that holds the controls until a form takes them.
+HWND parking()
+{
+    static HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr);
+    return window;
+}
+
+Notified* notifiedOf(HWND window)
+{
+    return dynamic_cast<Notified*>(HolderOf(window));
+}
+
+LRESULT CALLBACK clientProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam))) {
+            control->Command(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam)))
+            return control->ColourStatic(reinterpret_cast<HDC>(wParam));
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = ColourBrush(clBtnFace);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+    return name;
+}
+
+const wchar_t* ClientClass()
+{
+    static const wchar_t* name = RegisterWindowClass(L"BranchingClient", clientProcedure);
+    return name;
+}
+
+int NextControlId()
+{
+    static int next = 100;
+    return next++;
+}
+
+HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, HWND parent, const RECT& bounds,
+                 const std::wstring& text, int id, WindowHolder* holder)
+{
+    HWND window = CreateWindowExW(extendedStyle, windowClass, text.c_str(), WS_CHILD | style,
+                                  bounds.left, bounds.top, bounds.right, bounds.bottom, parent ? parent : parking(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!window)
+        throw Exception("Не удалось создать окно элемента управления.");
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder));
+    return window;
+}
+
+} // namespace vcl::win32
+
