@@ -1,6 +1,7 @@
 // The formula picture: the committed stream's properties, its place in the
 // window description, one decode, how it is drawn, the 8-bit path and errors.
 
+#include "QtTest.h"
 #include "app/Startup.h"
 #include "ImageDifference.h"
 #include "ui/Unit1.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -443,14 +443,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Application->Initialize();
-    PictureTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+REGISTER_QT_TEST(PictureTest)
 
 #include "picture_test.moc"

@@ -2,6 +2,7 @@
 // keeps its logical place, nothing overlaps, and the picture is drawn from its
 // full 433 x 130 pixels into the box's device pixels.
 
+#include "QtTest.h"
 #include "ImageDifference.h"
 #include "ui/Unit1.h"
 #include "vcl/Jpeg.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTest>
 
 #include <cmath>
 
@@ -95,14 +95,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Application->Initialize();
-    ScalingTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+REGISTER_QT_TEST(ScalingTest)
 
 #include "scaling_test.moc"

@@ -18,4 +18,4 @@ for _ in $(seq 100); do
 done
 [ -S "$runtime/wayland-test" ] || { echo "weston did not start:"; cat "$runtime/weston.log"; exit 1; }
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland LC_ALL=ru_RU.UTF-8 \
-    "$window_test" computesTheDefaultTexts exitEndsTheLoop closingTheWindowEndsTheLoop programReturnsZeroAfterExit
+    "$window_test" computeShowsTheBranchAndValue exitEndsTheLoop closingTheWindowEndsTheLoop programReturnsZeroAfterExit

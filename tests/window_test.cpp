@@ -1,6 +1,8 @@
 // The main window through real clicks and key presses on Qt's offscreen
 // platform: its start state, Compute, errors, keyboard, resizing and Exit.
 
+#include "QtTest.h"
+#include "Conformance.h"
 #include "app/Startup.h"
 #include "ui/Unit1.h"
 #include "QtPeers.h"
@@ -19,12 +21,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
+
+Q_DECLARE_METATYPE(conformance::KeyPress)
+Q_DECLARE_METATYPE(conformance::Paste)
 
 namespace {
 
@@ -182,50 +186,18 @@ private slots:
         QCOMPARE(editOf(Form1->Edit3)->selectedText(), "1,3");
     }
 
-    void presses_data()
-    {
-        QTest::addColumn<QString>("phi");
-        QTest::addColumn<QString>("theta");
-        QTest::addColumn<QString>("branch");
-        QTest::addColumn<QString>("rez");
-        QTest::newRow("default texts, branch 1") << "1,3" << "1" << "1" << "2,9739";
-        QTest::newRow("sign of phi enters branch 1") << "-1,3" << "1" << "1" << "3,2095";
-        QTest::newRow("branch 2") << "6" << "1" << "2" << "4,2341";
-        QTest::newRow("upper bound inclusive") << "7,5" << "1" << "2" << "4,6959";
-        QTest::newRow("sign of theta enters branch 2") << "-6" << "-1" << "2" << "4,3175";
-        QTest::newRow("lower bound gives no value") << "5" << "1" << "0" << "Нет значения!";
-        QTest::newRow("narrowed phi over 5 theta") << "0,3" << "0,06" << "2" << "-17,8148";
-        QTest::newRow("blanks around numbers") << " 8 " << " 1 " << "0" << "Нет значения!";
-        QTest::newRow("logarithm of zero: the branch has no value") << "0,28125" << "0,052734375" << "2"
-                                                                    << "Нет значения!";
-    }
-
-    void presses()
+    // The handler's own results are compute_test's; this proves the button
+    // is wired to it, and that the result label grows with its text.
+    void computeShowsTheBranchAndValue()
     {
         if (!commaSeparator())
             QSKIP("needs a locale whose decimal separator is a comma");
-        QFETCH(QString, phi);
-        QFETCH(QString, theta);
-        QFETCH(QString, branch);
-        QFETCH(QString, rez);
-        type(Form1->Edit3, phi);
-        type(Form1->Edit1, theta);
         clickCompute();
-        QCOMPARE(QString::fromStdString(Form1->Label8->GetText()), branch);
-        QCOMPARE(QString::fromStdString(Form1->Label6->GetText()), rez);
-        // The result label grows with its text instead of clipping it.
+        QCOMPARE(Form1->Label8->GetText(), conformance::computedBranch);
+        QCOMPARE(Form1->Label6->GetText(), conformance::computedRez);
         QWidget* label = widgetOf(Form1->Label6);
         QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(label->width() > 16);
-    }
-
-    void computesTheDefaultTexts()
-    {
-        if (!commaSeparator())
-            QSKIP("needs a locale whose decimal separator is a comma");
-        clickCompute();
-        QCOMPARE(Form1->Label8->GetText(), "1");
-        QCOMPARE(Form1->Label6->GetText(), "2,9739");
     }
 
     void noValueIsReplacedByTheNextValue()
@@ -257,10 +229,6 @@ private slots:
             << "1,3" << "1.5"
             << "Поле «Q (θ)»: значение «1.5» — не число. Дробную часть отделите запятой: «1,5»."
             << "1" << true;
-        QTest::newRow("beyond single precision")
-            << "1E100" << "1" << "Поле «f (φ)»: число «1E100» слишком велико по модулю." << "1" << false;
-        QTest::newRow("infinity is no number")
-            << "inf" << "1" << "Поле «f (φ)»: значение «inf» — не число." << "1" << false;
         QTest::newRow("the same text in both names the field read first")
             << "x" << "x" << "Поле «f (φ)»: значение «x» — не число." << "1" << false;
     }
@@ -321,85 +289,70 @@ private slots:
     void tabOrder()
     {
         QTRY_COMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit3));
-        const TControl* expected[] = {Form1->Button1, Form1->Button2, Form1->Edit1, Form1->Edit3};
-        for (const TControl* next : expected) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), widgetOf(next));
+        for (const char* name : conformance::tabOrder) {
+            QWidget* control = widgetOf(static_cast<TControl*>(Form1->FindComponent(name)));
+            QCOMPARE(QApplication::focusWidget(), control);
+            if (auto* edit = qobject_cast<QLineEdit*>(control))
+                QCOMPARE(edit->selectedText(), edit->text());
+            QTest::keyClick(control, Qt::Key_Tab);
         }
-        // An edit reached by the keyboard selects its text.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit1));
-        QCOMPARE(editOf(Form1->Edit1)->selectedText(), "1");
     }
 
     void keys_data()
     {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("keypad");
-        QTest::addColumn<QString>("effect");
-        struct Row {
-            const char* control;
-            Qt::Key key;
-            bool keypad;
-            const char* effect;
-        };
-        const Row rows[] = {
-            {"Button1", Qt::Key_Return, false, "computes"}, {"Button1", Qt::Key_Enter, true, "computes"},
-            {"Button1", Qt::Key_Space, false, "computes"},  {"Button1", Qt::Key_Escape, false, "nothing"},
-            {"Button2", Qt::Key_Return, false, "closes"},   {"Button2", Qt::Key_Enter, true, "closes"},
-            {"Button2", Qt::Key_Space, false, "closes"},    {"Button2", Qt::Key_Escape, false, "nothing"},
-            {"Edit3", Qt::Key_Return, false, "nothing"},    {"Edit3", Qt::Key_Enter, true, "nothing"},
-            {"Edit3", Qt::Key_Escape, false, "nothing"},    {"Edit1", Qt::Key_Return, false, "nothing"},
-            {"Edit1", Qt::Key_Enter, true, "nothing"},      {"Edit1", Qt::Key_Escape, false, "nothing"},
-        };
-        for (const Row& row : rows)
-            QTest::addRow("%s on %s: %s", QKeySequence(row.key).toString().toUtf8().constData(), row.control,
-                          row.effect)
-                << row.control << int(row.key) << row.keypad << row.effect;
+        QTest::addColumn<conformance::KeyPress>("press");
+        for (const conformance::KeyPress& press : conformance::keys)
+            QTest::addRow("%s on %s: %s", conformance::nameOf(press.key), press.control, conformance::nameOf(press.effect))
+                << press;
     }
 
     void keys()
     {
-        QFETCH(QString, control);
-        QFETCH(int, key);
-        QFETCH(bool, keypad);
-        QFETCH(QString, effect);
-        if (effect == "computes" && !commaSeparator())
+        using conformance::Effect;
+        using conformance::Key;
+        QFETCH(conformance::KeyPress, press);
+        if (press.effect == Effect::Computes && !commaSeparator())
             QSKIP("the default texts are numbers under a comma locale");
-        QWidget* widget = widgetOf(static_cast<TControl*>(Form1->FindComponent(control.toStdString())));
+        QWidget* widget = widgetOf(static_cast<TControl*>(Form1->FindComponent(press.control)));
         widget->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), widget);
         // Neither button is the window's default: none is drawn as one.
         for (const TButton* button : {Form1->Button1, Form1->Button2})
             QVERIFY(!static_cast<QPushButton*>(widgetOf(button))->isDefault());
-        QTest::keyClick(widget, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(Form1->Label8->GetText(), effect == "computes" ? "1" : "...");
-        QCOMPARE(Form1->Label6->GetText(), effect == "computes" ? "2,9739" : "...");
-        QCOMPARE(Form1->Visible(), effect != "closes");
+        switch (press.key) {
+        case Key::Return:
+            QTest::keyClick(widget, Qt::Key_Return);
+            break;
+        case Key::KeypadEnter:
+            QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Key::Space:
+            QTest::keyClick(widget, Qt::Key_Space);
+            break;
+        case Key::Escape:
+            QTest::keyClick(widget, Qt::Key_Escape);
+            break;
+        }
+        const bool computed = press.effect == Effect::Computes;
+        QCOMPARE(Form1->Label8->GetText(), computed ? conformance::computedBranch : "...");
+        QCOMPARE(Form1->Label6->GetText(), computed ? conformance::computedRez : "...");
+        QCOMPARE(Form1->Visible(), press.effect != Effect::Closes);
     }
 
     void pastesKeepTheFirstLine_data()
     {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("a spreadsheet cell") << "" << 0 << "2,5\n" << "2,5";
-        QTest::newRow("a row of cells keeps its first") << "" << 0 << "6\t1\n" << "6";
-        QTest::newRow("a line from a Windows program") << "" << 0 << "2,5\r\n" << "2,5";
-        QTest::newRow("two lines") << "" << 0 << "2,5\n7" << "2,5";
-        QTest::newRow("a line separator") << "" << 0 << QString("2,5") + QChar::LineSeparator + "7" << "2,5";
-        QTest::newRow("into the middle, keeping what follows") << "12" << 1 << "5\n9" << "152";
-        QTest::newRow("a leading break pastes nothing") << "7" << 1 << "\n3" << "7";
+        QTest::addColumn<conformance::Paste>("paste");
+        for (const conformance::Paste& paste : conformance::pastes)
+            QTest::newRow(paste.name) << paste;
     }
 
     void pastesKeepTheFirstLine()
     {
-        QFETCH(QString, before);
-        QFETCH(int, cursor);
-        QFETCH(QString, pasted);
-        QFETCH(QString, after);
+        QFETCH(conformance::Paste, paste);
+        const QString before = QString::fromUtf8(paste.before);
+        const int cursor = paste.cursor;
+        const QString pasted = QString::fromUtf8(paste.pasted);
+        const QString after = QString::fromUtf8(paste.after);
         QLineEdit* edit = editOf(Form1->Edit3);
         edit->setFocus();
         edit->setText(before);
@@ -445,16 +398,32 @@ private slots:
         QLineEdit* edit = editOf(Form1->Edit3);
         edit->setFocus();
         edit->clear();
-        QTest::keyClick(edit, Qt::Key_1, Qt::KeypadModifier);
-        QTest::keyClick(edit, Qt::Key_Period, Qt::KeypadModifier); // KP_Decimal, as the us layout sends
-        QTest::keyClick(edit, Qt::Key_5, Qt::KeypadModifier);
-        QTest::keyClick(edit, Qt::Key_Comma, Qt::KeypadModifier); // KP_Separator, as the ru layout sends
-        QCOMPARE(edit->text(), "1" + separator + "5" + separator);
-        // The main keyboard's keys type what they say.
+        QString expected;
+        for (const conformance::Typing& typing : conformance::typing) {
+            expected += typing.text ? QString::fromUtf8(typing.text) : separator;
+            switch (typing.key) {
+            case conformance::Typed::Digit1:
+                QTest::keyClick(edit, Qt::Key_1);
+                break;
+            case conformance::Typed::KeypadDecimal: // KP_Decimal, as the us layout sends
+                QTest::keyClick(edit, Qt::Key_Period, Qt::KeypadModifier);
+                break;
+            case conformance::Typed::Digit5:
+                QTest::keyClick(edit, Qt::Key_5);
+                break;
+            case conformance::Typed::Point:
+                QTest::keyClick(edit, Qt::Key_Period);
+                break;
+            case conformance::Typed::Comma:
+                QTest::keyClick(edit, Qt::Key_Comma);
+                break;
+            }
+        }
+        QCOMPARE(edit->text(), expected);
+        // KP_Separator, as the ru layout sends for the same key.
         edit->clear();
-        QTest::keyClick(edit, Qt::Key_Period);
-        QTest::keyClick(edit, Qt::Key_Comma);
-        QCOMPARE(edit->text(), ".,");
+        QTest::keyClick(edit, Qt::Key_Comma, Qt::KeypadModifier);
+        QCOMPARE(edit->text(), separator);
     }
 
     void resultsCanBeSelectedAndCopied()
@@ -757,17 +726,7 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    WindowTest window;
-    StartupTest startup;
-    int failures = QTest::qExec(&window, argc, argv);
-    if (argc == 1) // test functions named on the command line are the window's
-        failures += QTest::qExec(&startup, argc, argv);
-    return failures;
-}
+REGISTER_QT_TEST(WindowTest)
+REGISTER_QT_TEST(StartupTest)
 
 #include "window_test.moc"

@@ -1,10 +1,12 @@
 // The window on the Win32 backend, in-process under Wine: geometry, texts,
-// fonts, tab order and focus, Return and Escape, the keypad's decimal key, a
-// paste, a press, the error box and the labels kept, the scroll bars, the
-// picture drawn in full colour and in 236, what screen readers hear. Keys are posted to the
-// focused control and the queue run as the program's loop runs it, through
-// IsDialogMessage.
+// fonts, the keys and pastes every backend handles alike (Conformance.h), a
+// press, the error box and the labels kept, the scroll bars, the picture
+// drawn in full colour and in 236, what screen readers hear. Keys are posted
+// to the focused control and the queue run as the program's loop runs it,
+// through IsDialogMessage.
 
+#include "Conformance.h"
+#include "RowName.h"
 #include "ui/Unit1.h"
 #include "vcl/Jpeg.h"
 
@@ -14,15 +16,31 @@
 
 #include <oleacc.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 #include <thread>
 
 using vcl::win32::Scaled;
 using vcl::win32::WindowOf;
+
+namespace conformance {
+
+void PrintTo(const Paste& paste, std::ostream* out)
+{
+    *out << paste.name;
+}
+
+void PrintTo(const KeyPress& press, std::ostream* out)
+{
+    *out << nameOf(press.key) << " on " << press.control;
+}
+
+} // namespace conformance
 
 namespace {
 
@@ -54,13 +72,29 @@ void runQueue()
     }
 }
 
-// A key pressed and released in the control with the focus.
-void key(WORD virtualKey)
+// A key pressed and released in the control with the focus; `extended` for
+// the keys that the keyboard sends with the extended prefix, such as the
+// keypad's Enter.
+void key(WORD virtualKey, bool extended = false)
 {
     HWND focus = GetFocus();
-    PostMessageW(focus, WM_KEYDOWN, virtualKey, 1);
-    PostMessageW(focus, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    const LPARAM prefix = extended ? 1 << 24 : 0;
+    PostMessageW(focus, WM_KEYDOWN, virtualKey, 1 | prefix);
+    PostMessageW(focus, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u) | prefix);
     runQueue();
+}
+
+TControl* control(const char* name)
+{
+    return static_cast<TControl*>(Form1->FindComponent(name));
+}
+
+bool wholeTextSelected(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end == static_cast<DWORD>(GetWindowTextLengthW(edit));
 }
 
 void setText(TEdit* edit, const char* text)
@@ -217,69 +251,108 @@ TEST_F(Window, FontsAreTheDesignsWithCyrillic)
 
 TEST_F(Window, TabGoesThroughPhiComputeExitTheta)
 {
-    HWND order[] = {WindowOf(*Form1->Edit3), WindowOf(*Form1->Button1), WindowOf(*Form1->Button2),
-                    WindowOf(*Form1->Edit1), WindowOf(*Form1->Edit3)};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        ASSERT_EQ(GetFocus(), order[i]) << i;
+    for (const char* name : conformance::tabOrder) {
+        HWND window = WindowOf(*control(name));
+        ASSERT_EQ(GetFocus(), window) << name;
+        if (dynamic_cast<TEdit*>(control(name))) {
+            EXPECT_TRUE(wholeTextSelected(window)) << name;
+        }
         key(VK_TAB);
     }
-    EXPECT_EQ(GetFocus(), order[4]);
 }
 
-TEST_F(Window, ReturnAndEscapeInAFieldPressNothingReturnOnAButtonPressesIt)
+class Keys : public Window, public testing::WithParamInterface<conformance::KeyPress> {};
+
+TEST_P(Keys, DoWhatTheyDoOnEveryBackend)
 {
-    setText(Form1->Edit3, "6");
-    key(VK_RETURN);
-    key(VK_ESCAPE);
-    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), "...");
-    EXPECT_TRUE(IsWindowVisible(top()));
-    key(VK_TAB); // «Вычислить»
-    key(VK_RETURN);
-    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), "2");
-    EXPECT_EQ(textOf(WindowOf(*Form1->Label6)), "4,2341");
-    key(VK_ESCAPE);
-    EXPECT_TRUE(IsWindowVisible(top())) << "Escape closes nothing";
+    using conformance::Effect;
+    using conformance::Key;
+    const conformance::KeyPress& press = GetParam();
+    SetFocus(WindowOf(*control(press.control)));
+    runQueue();
+    ASSERT_EQ(GetFocus(), WindowOf(*control(press.control)));
+    switch (press.key) {
+    case Key::Return:
+        key(VK_RETURN);
+        break;
+    case Key::KeypadEnter:
+        key(VK_RETURN, true);
+        break;
+    case Key::Space:
+        key(VK_SPACE);
+        break;
+    case Key::Escape:
+        key(VK_ESCAPE);
+        break;
+    }
+    const bool computed = press.effect == Effect::Computes;
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label8)), computed ? conformance::computedBranch : "...");
+    EXPECT_EQ(textOf(WindowOf(*Form1->Label6)), computed ? conformance::computedRez : "...");
+    EXPECT_EQ(Form1->Visible(), press.effect != Effect::Closes);
 }
 
-// The keypad's decimal key types the separator of the regional settings
-// (here a comma), whatever the keyboard layout gives for it.
+std::string keyPressName(const testing::TestParamInfo<conformance::KeyPress>& row)
+{
+    std::string name = std::string(conformance::nameOf(row.param.key)) + " on " + row.param.control + " " +
+                       conformance::nameOf(row.param.effect);
+    for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conformance, Keys, testing::ValuesIn(conformance::keys), keyPressName);
+
+// The keypad's decimal key types the separator of the regional settings,
+// whatever the keyboard layout gives for it.
 TEST_F(Window, TheKeypadDecimalKeyTypesTheUsersSeparator)
 {
     SendMessageW(WindowOf(*Form1->Edit3), EM_SETSEL, 0, -1);
-    for (WORD virtualKey : {WORD{'1'}, WORD{VK_DECIMAL}, WORD{'5'}})
-        key(virtualKey);
-    EXPECT_EQ(Form1->Edit3->GetText(), "1,5");
-    key(VK_OEM_PERIOD); // the main keyboard's point stays a point
-    EXPECT_EQ(Form1->Edit3->GetText(), "1,5.");
+    std::string expected;
+    for (const conformance::Typing& typing : conformance::typing) {
+        expected += typing.text ? typing.text : FormatSettings().DecimalSeparator;
+        switch (typing.key) {
+        case conformance::Typed::Digit1:
+            key('1');
+            break;
+        case conformance::Typed::KeypadDecimal:
+            key(VK_DECIMAL);
+            break;
+        case conformance::Typed::Digit5:
+            key('5');
+            break;
+        case conformance::Typed::Point:
+            key(VK_OEM_PERIOD);
+            break;
+        case conformance::Typed::Comma:
+            key(VK_OEM_COMMA);
+            break;
+        }
+    }
+    EXPECT_EQ(Form1->Edit3->GetText(), expected);
 }
 
-// A paste from a text or a table keeps its first line or cell.
-TEST_F(Window, APasteKeepsItsFirstLine)
+class Pastes : public Window, public testing::WithParamInterface<conformance::Paste> {};
+
+TEST_P(Pastes, KeepTheFirstLineOrCell)
 {
-    const struct {
-        const wchar_t* copied;
-        const char* field;
-    } rows[] = {
-        {L"2,5\r\n3", "2,5"},
-        {L"4,5\t7\r\n", "4,5"},
-        {L"\t 6", "\t 6"}, // a tab before anything but blanks is a blank
-        {L"8\u2028" L"9", "8"},
-    };
-    HWND field = WindowOf(*Form1->Edit1);
-    for (const auto& row : rows) {
-        ASSERT_TRUE(OpenClipboard(field));
-        EmptyClipboard();
-        const std::size_t bytes = (wcslen(row.copied) + 1) * sizeof(wchar_t);
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(data), row.copied, bytes);
-        GlobalUnlock(data);
-        SetClipboardData(CF_UNICODETEXT, data);
-        CloseClipboard();
-        SendMessageW(field, EM_SETSEL, 0, -1);
-        SendMessageW(field, WM_PASTE, 0, 0);
-        EXPECT_EQ(Form1->Edit1->GetText(), row.field) << vcl::win32::Narrow(row.copied, wcslen(row.copied));
-    }
+    const conformance::Paste& paste = GetParam();
+    HWND field = WindowOf(*Form1->Edit3);
+    const std::wstring copied = vcl::win32::Wide(paste.pasted);
+    ASSERT_TRUE(OpenClipboard(field));
+    EmptyClipboard();
+    const std::size_t bytes = (copied.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(data), copied.c_str(), bytes);
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    setText(Form1->Edit3, paste.before);
+    SendMessageW(field, EM_SETSEL, paste.cursor, paste.cursor);
+    SendMessageW(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(Form1->Edit3->GetText(), paste.after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Conformance, Pastes, testing::ValuesIn(conformance::pastes), RowName());
 
 // The results are read-only edits, so that they can be selected and copied;
 // each still shows the whole of its text, as a label sized to it does.
