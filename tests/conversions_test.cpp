@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,11 @@ const Mistake mistakes[] = {
     {"blanks before a line break mend into no number", "  \n5", &comma, "Значение «  [U+000A]5» — не число."},
     {"letters get no hint", "abc", &comma, "Значение «abc» — не число."},
 };
+
+void PrintTo(const Mistake& mistake, std::ostream* out)
+{
+    *out << "«" << mistake.text << "»";
+}
 
 class Mistakes : public testing::TestWithParam<Mistake> {};
 
