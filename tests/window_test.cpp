@@ -286,6 +286,24 @@ private slots:
         QCOMPARE(Form1->Label6->GetText(), "4.4006");
     }
 
+    // The toolkit's reading of the locale, which the display-free tests do
+    // not see: they run on the null backend.
+    void decimalSeparatorIsTheLocales()
+    {
+        const QByteArray locale = qgetenv("LC_ALL");
+        const struct {
+            const char* locale;
+            const char* separator;
+        } rows[] = {{"ru_RU", ","}, {"ar_EG", "\u066B"}, {"C", "."}};
+        for (const auto& row : rows) {
+            if (locale.startsWith(row.locale)) {
+                QCOMPARE(FormatSettings().DecimalSeparator, row.separator);
+                return;
+            }
+        }
+        QSKIP("a locale this test has no row for");
+    }
+
     void tabOrder()
     {
         QTRY_COMPARE(QApplication::focusWidget(), widgetOf(Form1->Edit3));
