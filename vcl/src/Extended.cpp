@@ -260,7 +260,7 @@ long double readC(const String& text, bool* overflow)
 // pseudo-denormals, which read as the smallest normal numbers. There the text
 // is read 10^40 times larger, well among normal numbers, and scaled back: a
 // unit in the last place off at most, which the rounding mends against the text.
-long double readTiny(const String& text, long double value, bool* overflow)
+[[maybe_unused]] long double readTiny(const String& text, long double value, bool* overflow) // x87 builds only
 {
     const std::size_t e = text.find_first_of("eE");
     long long exponent = 0;

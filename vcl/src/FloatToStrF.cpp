@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -40,9 +41,16 @@ Expansion exactly(long double value)
     const int fractionBits = bitsAfterPoint(value);
 
     String text(5000 + static_cast<std::size_t>(fractionBits), '\0');
+#if !defined(__EMSCRIPTEN__)
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
                                       std::chars_format::fixed, fractionBits);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+#else
+    // emscripten's libc++ has no floating-point to_chars; its musl prints a
+    // long double's exact expansion too (linked with PRINTF_LONG_DOUBLE).
+    const int length = std::snprintf(text.data(), text.size(), "%.*Lf", fractionBits, value);
+    text.resize(static_cast<std::size_t>(length));
+#endif
 
     Expansion expansion;
     const std::size_t dot = text.find('.');

@@ -199,7 +199,12 @@ void TJPEGImage::DIBNeeded()
     const std::size_t pixelBytes = output.quantized ? 1 : 4;
     bitmap->Stride = (static_cast<std::size_t>(width_) * pixelBytes + 3) / 4 * 4;
     try { // the decoder writes every byte of every row
-        bitmap->Pixels = std::make_unique_for_overwrite<unsigned char[]>(bitmap->Stride * static_cast<std::size_t>(height_));
+        const std::size_t size = bitmap->Stride * static_cast<std::size_t>(height_);
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+        bitmap->Pixels = std::make_unique_for_overwrite<unsigned char[]>(size);
+#else // emscripten's libc++ lacks it
+        bitmap->Pixels.reset(new unsigned char[size]);
+#endif
     } catch (const std::bad_alloc&) {
         throw EJPEG("Не хватает памяти для изображения JPEG.");
     }
