@@ -1,0 +1,454 @@
+// The web backend's side in the page: the DOM elements behind the peers,
+// by number, and the browser's events handed to the C++ side
+// (vcl_web_event), which runs them guarded. Linked with --js-library.
+
+mergeInto(LibraryManager.library, {
+    $VclDom: {
+        elements: [null], // 0 stands for no element
+        // What the C++ side is told of: see Dom.h.
+        CLICKED: 1,
+        CLOSED: 2,
+        PAINT: 3,
+        ERROR_CLOSED: 4,
+        FORM_RESIZED: 5,
+
+        add: function (element) {
+            VclDom.elements.push(element);
+            return VclDom.elements.length - 1;
+        },
+        event: function (id, kind) {
+            Module['_vcl_web_event'](id, kind);
+        },
+        text: function (pointer) {
+            return UTF8ToString(pointer);
+        },
+        give: function (text, buffer, size) { // the length in bytes; written only if it fits
+            var length = lengthBytesUTF8(text);
+            if (length < size)
+                stringToUTF8(text, buffer, size);
+            return length;
+        },
+        separator: function () {
+            try {
+                var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+                for (var i = 0; i < parts.length; ++i)
+                    if (parts[i].type === 'decimal')
+                        return parts[i].value;
+            } catch (e) {
+            }
+            return '.';
+        },
+        // The chain that Tab goes round, of the form that holds the element.
+        tabKey: function (form, event) {
+            var chain = form.vclChain || [];
+            if (event.key !== 'Tab' || chain.length === 0)
+                return;
+            var at = chain.indexOf(document.activeElement);
+            var next = at < 0 ? 0 : (at + (event.shiftKey ? chain.length - 1 : 1)) % chain.length;
+            event.preventDefault();
+            VclDom.focus(chain[next]);
+        },
+        focus: function (element) {
+            element.focus({preventScroll: false});
+            if (element.tagName === 'INPUT')
+                element.select();
+        },
+        // Inserts text at the field's selection, as typing would.
+        insert: function (input, text) {
+            var start = input.selectionStart, end = input.selectionEnd;
+            input.setRangeText(text, start, end, 'end');
+            input.dispatchEvent(new Event('input', {bubbles: true}));
+        },
+        pastedLine: function (text) {
+            var length = lengthBytesUTF8(text) + 1;
+            var buffer = _malloc(length);
+            stringToUTF8(text, buffer, length);
+            var line = UTF8ToString(Module['_vcl_web_pasted_line'](buffer));
+            _free(buffer);
+            return line;
+        },
+        schedulePaint: function (canvas) {
+            if (canvas.vclPaintScheduled)
+                return;
+            canvas.vclPaintScheduled = true;
+            requestAnimationFrame(function () {
+                canvas.vclPaintScheduled = false;
+                if (!canvas.isConnected)
+                    return;
+                var ratio = window.devicePixelRatio || 1;
+                var width = Math.max(1, Math.round(canvas.vclWidth * ratio));
+                var height = Math.max(1, Math.round(canvas.vclHeight * ratio));
+                if (canvas.width !== width || canvas.height !== height) {
+                    canvas.width = width;
+                    canvas.height = height;
+                }
+                canvas.getContext('2d').clearRect(0, 0, width, height);
+                VclDom.event(canvas.vclId, VclDom.PAINT);
+            });
+        },
+        // A change of zoom or of the screen's density: the pictures drawn again crisp.
+        watchRatio: function () {
+            var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+            query.addEventListener('change', function () {
+                VclDom.elements.forEach(function (element) {
+                    if (element && element.tagName === 'CANVAS' && element.vclId)
+                        VclDom.schedulePaint(element);
+                });
+                VclDom.watchRatio();
+            }, {once: true});
+        },
+        // Polite: the result is said after what the reader is saying.
+        announced: [],
+        announce: function (label) {
+            if (VclDom.announced.indexOf(label) < 0)
+                VclDom.announced.push(label);
+            if (VclDom.announced.length > 1)
+                return;
+            setTimeout(function () {
+                var parts = VclDom.announced.filter(function (element) { return element.isConnected; })
+                    .map(function (element) {
+                        return ((element.getAttribute('aria-description') || '') + ' ' + element.textContent).trim();
+                    });
+                VclDom.announced = [];
+                var region = document.getElementById('vcl-live');
+                if (region && parts.length)
+                    region.textContent = parts.join(', ');
+            }, 0);
+        },
+    },
+
+    vcl_dom_create__deps: ['$VclDom'],
+    vcl_dom_create: function (kind) {
+        var element;
+        switch (kind) {
+        case 0: // a label
+            element = document.createElement('span');
+            element.className = 'vcl-label';
+            break;
+        case 1: // a field
+            element = document.createElement('input');
+            element.type = 'text';
+            element.className = 'vcl-edit';
+            element.spellcheck = false;
+            element.autocomplete = 'off';
+            element.addEventListener('keydown', function (event) {
+                // The keypad's decimal key types the user's separator, whatever the layout gives.
+                if (event.code === 'NumpadDecimal' || event.code === 'NumpadComma') {
+                    event.preventDefault();
+                    VclDom.insert(element, VclDom.separator());
+                }
+            });
+            element.addEventListener('paste', function (event) {
+                var data = event.clipboardData && event.clipboardData.getData('text/plain');
+                if (data === undefined || data === null)
+                    return;
+                event.preventDefault();
+                VclDom.insert(element, VclDom.pastedLine(data));
+            });
+            element.addEventListener('drop', function (event) {
+                var data = event.dataTransfer && event.dataTransfer.getData('text/plain');
+                if (!data)
+                    return;
+                event.preventDefault();
+                element.focus();
+                VclDom.insert(element, VclDom.pastedLine(data));
+            });
+            break;
+        case 2: // a button
+            element = document.createElement('button');
+            element.type = 'button';
+            element.className = 'vcl-button';
+            break;
+        case 3: // a picture
+            element = document.createElement('canvas');
+            element.className = 'vcl-image';
+            element.setAttribute('role', 'img');
+            break;
+        default: // a window: its frame, title bar, close box and scrolling client area
+            element = document.createElement('div');
+            element.className = 'vcl-form';
+            element.setAttribute('role', 'dialog');
+            element.hidden = true;
+            var bar = document.createElement('div');
+            bar.className = 'vcl-title';
+            var caption = document.createElement('span');
+            caption.className = 'vcl-caption';
+            var close = document.createElement('button');
+            close.type = 'button';
+            close.className = 'vcl-close';
+            close.tabIndex = -1;
+            close.setAttribute('aria-label', 'Закрыть');
+            close.textContent = '\u2715';
+            bar.appendChild(caption);
+            bar.appendChild(close);
+            var client = document.createElement('div');
+            client.className = 'vcl-client';
+            var extent = document.createElement('div');
+            extent.className = 'vcl-extent';
+            client.appendChild(extent);
+            element.appendChild(bar);
+            element.appendChild(client);
+            element.vclCaption = caption;
+            element.vclClient = extent;
+            element.addEventListener('keydown', function (event) { VclDom.tabKey(element, event); });
+            break;
+        }
+        var id = VclDom.add(element);
+        element.vclId = id;
+        if (kind === 2)
+            element.addEventListener('click', function () { VclDom.event(id, VclDom.CLICKED); });
+        if (kind === 4) {
+            close.addEventListener('click', function () { VclDom.event(id, VclDom.CLOSED); });
+            new ResizeObserver(function () { VclDom.event(id, VclDom.FORM_RESIZED); }).observe(element);
+        }
+        return id;
+    },
+
+    vcl_dom_destroy__deps: ['$VclDom'],
+    vcl_dom_destroy: function (id) {
+        var element = VclDom.elements[id];
+        if (element)
+            element.remove();
+        VclDom.elements[id] = null;
+    },
+
+    vcl_dom_set_parent__deps: ['$VclDom'],
+    vcl_dom_set_parent: function (id, parent) {
+        var element = VclDom.elements[id];
+        var into = parent ? VclDom.elements[parent] : null;
+        if (into && into.vclClient)
+            into.vclClient.appendChild(element);
+        else if (!parent)
+            element.remove();
+    },
+
+    vcl_dom_set_bounds__deps: ['$VclDom'],
+    vcl_dom_set_bounds: function (id, left, top, width, height) {
+        var element = VclDom.elements[id];
+        var style = element.style;
+        if (element.classList.contains('vcl-form')) {
+            // Where the layer centred it, but never with its title bar out of the page.
+            style.left = Math.max(0, left) + 'px';
+            style.top = Math.max(0, top) + 'px';
+        } else {
+            style.left = left + 'px';
+            style.top = top + 'px';
+        }
+        style.width = width + 'px';
+        style.height = height + 'px';
+        if (element.tagName === 'CANVAS') {
+            element.vclWidth = width;
+            element.vclHeight = height;
+            VclDom.schedulePaint(element);
+        }
+    },
+
+    vcl_dom_set_font__deps: ['$VclDom'],
+    vcl_dom_set_font: function (id, font) {
+        VclDom.elements[id].style.font = VclDom.text(font);
+    },
+
+    vcl_dom_show__deps: ['$VclDom'],
+    vcl_dom_show: function (id) {
+        var element = VclDom.elements[id];
+        element.hidden = false;
+        if (element.classList.contains('vcl-form') && !element.isConnected) {
+            document.body.appendChild(element);
+            VclDom.watchRatio();
+        }
+    },
+
+    vcl_dom_set_text__deps: ['$VclDom'],
+    vcl_dom_set_text: function (id, text) {
+        var element = VclDom.elements[id];
+        var value = VclDom.text(text);
+        if (element.tagName === 'INPUT')
+            element.value = value;
+        else if (element.vclCaption) {
+            element.vclCaption.textContent = value;
+            element.setAttribute('aria-label', value);
+            document.title = value;
+        } else
+            element.textContent = value;
+    },
+
+    vcl_dom_get_text__deps: ['$VclDom'],
+    vcl_dom_get_text: function (id, buffer, size) {
+        var element = VclDom.elements[id];
+        return VclDom.give(element.tagName === 'INPUT' ? element.value : element.textContent, buffer, size);
+    },
+
+    vcl_dom_set_attribute__deps: ['$VclDom'],
+    vcl_dom_set_attribute: function (id, name, value) {
+        VclDom.elements[id].setAttribute(VclDom.text(name), VclDom.text(value));
+    },
+
+    vcl_dom_focus__deps: ['$VclDom'],
+    vcl_dom_focus: function (id) {
+        VclDom.focus(VclDom.elements[id]);
+    },
+
+    vcl_dom_set_selectable__deps: ['$VclDom'],
+    vcl_dom_set_selectable: function (id, selectable) {
+        var element = VclDom.elements[id];
+        element.classList.toggle('vcl-selectable', !!selectable);
+        if (selectable && !element.vclSelects) {
+            element.vclSelects = true;
+            // A double click selects the whole value, signs and separators included.
+            element.addEventListener('dblclick', function (event) {
+                event.preventDefault();
+                getSelection().selectAllChildren(element);
+            });
+        }
+    },
+
+    // Measured on a canvas: no layout of the page is forced.
+    vcl_dom_measure__deps: ['$VclDom'],
+    vcl_dom_measure: function (font, text, width, height) {
+        if (!VclDom.measurer)
+            VclDom.measurer = document.createElement('canvas').getContext('2d');
+        var context = VclDom.measurer;
+        context.font = VclDom.text(font);
+        var value = VclDom.text(text);
+        var metrics = context.measureText(value.length ? value : ' ');
+        HEAP32[width >> 2] = value.length ? Math.ceil(metrics.width) : 0;
+        HEAP32[height >> 2] = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+    },
+
+    vcl_dom_set_tab_order__deps: ['$VclDom'],
+    vcl_dom_set_tab_order: function (form, ids, count) {
+        var chain = [];
+        for (var i = 0; i < count; ++i) {
+            var element = VclDom.elements[HEAP32[(ids >> 2) + i]];
+            element.tabIndex = i + 1;
+            chain.push(element);
+        }
+        VclDom.elements[form].vclChain = chain;
+    },
+
+    vcl_dom_set_extent__deps: ['$VclDom'],
+    vcl_dom_set_extent: function (form, width, height) {
+        var extent = VclDom.elements[form].vclClient;
+        extent.style.width = width + 'px';
+        extent.style.height = height + 'px';
+    },
+
+    vcl_dom_set_icon__deps: ['$VclDom'],
+    vcl_dom_set_icon: function (rgba, width, height) {
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+        canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+        link.rel = 'icon';
+        link.href = canvas.toDataURL('image/png');
+        document.head.appendChild(link);
+    },
+
+    vcl_dom_client_width__deps: ['$VclDom'],
+    vcl_dom_client_width: function (form) {
+        return VclDom.elements[form].vclClient.parentNode.clientWidth;
+    },
+
+    vcl_dom_client_height__deps: ['$VclDom'],
+    vcl_dom_client_height: function (form) {
+        return VclDom.elements[form].vclClient.parentNode.clientHeight;
+    },
+
+    vcl_dom_hide__deps: ['$VclDom'],
+    vcl_dom_hide: function (id) {
+        VclDom.elements[id].hidden = true;
+    },
+
+    vcl_dom_invalidate__deps: ['$VclDom'],
+    vcl_dom_invalidate: function (id) {
+        VclDom.schedulePaint(VclDom.elements[id]);
+    },
+
+    // The pixels, RGBA, stretched smoothly into the rectangle of design pixels.
+    vcl_dom_draw__deps: ['$VclDom'],
+    vcl_dom_draw: function (id, rgba, width, height, left, top, boxWidth, boxHeight) {
+        var canvas = VclDom.elements[id];
+        var source = document.createElement('canvas');
+        source.width = width;
+        source.height = height;
+        var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
+        source.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+        var context = canvas.getContext('2d');
+        var ratio = canvas.width / (canvas.vclWidth || 1);
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'high';
+        context.drawImage(source, left * ratio, top * ratio, boxWidth * ratio, boxHeight * ratio);
+        canvas.dataset.drawn = String((canvas.dataset.drawn | 0) + 1);
+    },
+
+    vcl_dom_announce__deps: ['$VclDom'],
+    vcl_dom_announce: function (id) {
+        VclDom.announce(VclDom.elements[id]);
+    },
+
+    // The error box: modal, titled, with OK; the C++ side hears when it is closed.
+    vcl_dom_show_error__deps: ['$VclDom'],
+    vcl_dom_show_error: function (title, message) {
+        var box = document.createElement('dialog');
+        box.className = 'vcl-error';
+        var heading = document.createElement('div');
+        heading.className = 'vcl-title';
+        heading.id = 'vcl-error-title';
+        heading.textContent = VclDom.text(title);
+        var text = document.createElement('p');
+        text.className = 'vcl-message';
+        text.id = 'vcl-error-message';
+        text.textContent = VclDom.text(message);
+        var ok = document.createElement('button');
+        ok.type = 'button';
+        ok.className = 'vcl-button';
+        ok.textContent = 'OK';
+        box.setAttribute('aria-labelledby', heading.id);
+        box.setAttribute('aria-describedby', text.id);
+        box.setAttribute('role', 'alertdialog');
+        box.appendChild(heading);
+        box.appendChild(text);
+        box.appendChild(ok);
+        ok.addEventListener('click', function () { box.close(); });
+        box.addEventListener('close', function () {
+            box.remove();
+            VclDom.event(0, VclDom.ERROR_CLOSED);
+        });
+        document.body.appendChild(box);
+        box.showModal();
+        ok.focus();
+    },
+
+    // The program has ended: its window goes, and the page says so.
+    vcl_dom_ended: function () {
+        document.querySelectorAll('.vcl-form').forEach(function (form) { form.remove(); });
+        var notice = document.getElementById('vcl-ended');
+        if (notice)
+            notice.hidden = false;
+        document.documentElement.dataset.exitCode = '0';
+    },
+
+    vcl_dom_viewport_width: function () {
+        return document.documentElement.clientWidth || window.innerWidth;
+    },
+
+    vcl_dom_viewport_height: function () {
+        return document.documentElement.clientHeight || window.innerHeight;
+    },
+
+    vcl_dom_color_depth: function () {
+        return (window.screen && screen.colorDepth) || 24;
+    },
+
+    vcl_dom_decimal_separator__deps: ['$VclDom'],
+    vcl_dom_decimal_separator: function (buffer, size) {
+        return VclDom.give(VclDom.separator(), buffer, size);
+    },
+
+    vcl_dom_log__deps: ['$VclDom'],
+    vcl_dom_log: function (line) {
+        console.error(VclDom.text(line));
+    },
+});
