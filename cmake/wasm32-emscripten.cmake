@@ -18,3 +18,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 # libjpeg-turbo, built for wasm by tools/jpeg-deps, is found in its prefix.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WEB_DEPS)
 list(APPEND CMAKE_FIND_ROOT_PATH ${WEB_DEPS})
+
+# The program's errors are C++ exceptions, caught: emscripten aborts on a
+# throw unless catching is built in.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

@@ -6,7 +6,7 @@
 extern "C" {
 
 enum VclDomKind { vclLabel = 0, vclEdit = 1, vclButton = 2, vclImage = 3, vclForm = 4 };
-enum VclDomEvent { vclClicked = 1, vclClosed = 2, vclPaint = 3, vclErrorClosed = 4, vclFormResized = 5 };
+enum VclDomEvent { vclClicked = 1, vclClosed = 2, vclPaint = 3, vclErrorClosed = 4 };
 
 int vcl_dom_create(int kind);
 void vcl_dom_destroy(int id);

@@ -10,7 +10,6 @@ mergeInto(LibraryManager.library, {
         CLOSED: 2,
         PAINT: 3,
         ERROR_CLOSED: 4,
-        FORM_RESIZED: 5,
 
         add: function (element) {
             VclDom.elements.push(element);
@@ -86,16 +85,25 @@ mergeInto(LibraryManager.library, {
                 VclDom.event(canvas.vclId, VclDom.PAINT);
             });
         },
-        // A change of zoom or of the screen's density: the pictures drawn again crisp.
+        // A change of zoom or of the screen's density: the pictures drawn again
+        // crisp. Zooming resizes the viewport as well; an emulated density
+        // change may only do that.
+        ratio: 0,
+        ratioChanged: function () {
+            if (window.devicePixelRatio === VclDom.ratio)
+                return;
+            VclDom.watchRatio();
+            VclDom.elements.forEach(function (element) {
+                if (element && element.tagName === 'CANVAS' && element.vclId)
+                    VclDom.schedulePaint(element);
+            });
+        },
         watchRatio: function () {
-            var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-            query.addEventListener('change', function () {
-                VclDom.elements.forEach(function (element) {
-                    if (element && element.tagName === 'CANVAS' && element.vclId)
-                        VclDom.schedulePaint(element);
-                });
-                VclDom.watchRatio();
-            }, {once: true});
+            if (!VclDom.ratio)
+                window.addEventListener('resize', VclDom.ratioChanged);
+            VclDom.ratio = window.devicePixelRatio || 1;
+            matchMedia('(resolution: ' + VclDom.ratio + 'dppx)').addEventListener('change', VclDom.ratioChanged,
+                                                                                   {once: true});
         },
         // Polite: the result is said after what the reader is saying.
         announced: [],
@@ -197,10 +205,8 @@ mergeInto(LibraryManager.library, {
         element.vclId = id;
         if (kind === 2)
             element.addEventListener('click', function () { VclDom.event(id, VclDom.CLICKED); });
-        if (kind === 4) {
+        if (kind === 4)
             close.addEventListener('click', function () { VclDom.event(id, VclDom.CLOSED); });
-            new ResizeObserver(function () { VclDom.event(id, VclDom.FORM_RESIZED); }).observe(element);
-        }
         return id;
     },
 
@@ -236,6 +242,8 @@ mergeInto(LibraryManager.library, {
         }
         style.width = width + 'px';
         style.height = height + 'px';
+        if (element.classList.contains('vcl-label'))
+            style.lineHeight = height + 'px'; // the line the label was measured for
         if (element.tagName === 'CANVAS') {
             element.vclWidth = width;
             element.vclHeight = height;
@@ -380,6 +388,7 @@ mergeInto(LibraryManager.library, {
         context.imageSmoothingEnabled = true;
         context.imageSmoothingQuality = 'high';
         context.drawImage(source, left * ratio, top * ratio, boxWidth * ratio, boxHeight * ratio);
+        canvas.vclSource = source; // the decoded pixels, for the tests to read
         canvas.dataset.drawn = String((canvas.dataset.drawn | 0) + 1);
     },
 
