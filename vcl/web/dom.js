@@ -390,6 +390,9 @@ mergeInto(LibraryManager.library, {
         context.drawImage(source, left * ratio, top * ratio, boxWidth * ratio, boxHeight * ratio);
         canvas.vclSource = source; // the decoded pixels, for the tests to read
         canvas.dataset.drawn = String((canvas.dataset.drawn | 0) + 1);
+        // At the next frame's start this one, the first with the picture, is done.
+        if (canvas.dataset.drawn === '1')
+            requestAnimationFrame(function () { performance.mark('picture-drawn'); });
     },
 
     vcl_dom_announce__deps: ['$VclDom'],
