@@ -20,15 +20,21 @@ export async function launch(browserName, language) {
     });
 }
 
-export async function openPage(browserName, language, file, viewport = {width: 800, height: 500}) {
-    const browser = await launch(browserName, language);
-    const page = await browser.newPage();
+// The page's uncaught errors and console errors, as they come.
+export function problemsOf(page) {
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
     page.on('console', (message) => {
         if (message.type() === 'error')
             problems.push(message.text());
     });
+    return problems;
+}
+
+export async function openPage(browserName, language, file, viewport = {width: 800, height: 500}) {
+    const browser = await launch(browserName, language);
+    const page = await browser.newPage();
+    const problems = problemsOf(page);
     await page.setViewport(viewport);
     await page.goto(pathToFileURL(file).href);
     return {browser, page, problems};

@@ -8,7 +8,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {launch} from './browser.mjs';
+import {launch, problemsOf} from './browser.mjs';
 import {pathToFileURL} from 'node:url';
 
 const browserName = process.env.BROWSER;
@@ -32,12 +32,7 @@ after(async () => { await browser.close(); });
 
 async function open(viewport = {width: 800, height: 500, deviceScaleFactor: 1}) {
     const page = await browser.newPage();
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (message) => {
-        if (message.type() === 'error')
-            problems.push(message.text());
-    });
+    const problems = problemsOf(page);
     await page.setViewport(viewport);
     await page.goto(url);
     await page.waitForSelector(controls.Image1 + '[data-drawn]');
