@@ -1,7 +1,8 @@
 #pragma once
 
 // The page's side of the web backend (dom.js): DOM elements by number, 0 for
-// none. Texts are UTF-8. The page reports its events to vcl_web_event.
+// none. Texts are UTF-8. The page reports its events to vcl_web_event, by
+// the element's number; the error box's, which is no peer's, come as 0's.
 
 extern "C" {
 
