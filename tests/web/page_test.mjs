@@ -354,6 +354,32 @@ test('the picture is the native decode, drawn', async () => {
     await page.close();
 });
 
+test('on a screen of 8 bits the picture is drawn in 236 colours, looking as in full colour', async () => {
+    const pixelsOf = async (page) => page.$eval(controls.Image1, (canvas) => {
+        const source = canvas.vclSource;
+        const rgba = source.getContext('2d').getImageData(0, 0, source.width, source.height).data;
+        return Array.from(rgba);
+    });
+    const full = await open();
+    const fullPixels = await pixelsOf(full);
+    await full.close();
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => Object.defineProperty(screen, 'colorDepth', {get: () => 8}));
+    await page.goto(url);
+    await page.waitForSelector(controls.Image1 + '[data-drawn]');
+    const indexed = await pixelsOf(page);
+    await page.close();
+    const colours = new Set();
+    let difference = 0;
+    for (let i = 0; i < indexed.length; i += 4) {
+        colours.add((indexed[i] << 16) | (indexed[i + 1] << 8) | indexed[i + 2]);
+        for (let c = 0; c < 3; ++c)
+            difference += Math.abs(indexed[i + c] - fullPixels[i + c]);
+    }
+    assert.ok(colours.size <= 236, `${colours.size} colours`);
+    assert.ok(difference / (indexed.length / 4 * 3) < 6, `mean difference ${difference / (indexed.length / 4 * 3)}`);
+});
+
 test('a screen reader hears names, the picture\'s formula and each new result', async () => {
     const page = await open();
     const named = await page.evaluate((selectors) => ({
