@@ -2,7 +2,7 @@
 
 // The web backend: the browser's own elements behind the peers, placed in CSS
 // pixels, which are design pixels at zoom 1; the page (dom.js) does the DOM
-// work, and its events come back through Dispatch, guarded.
+// work, and its events come back to the handlers given to Listen, guarded.
 
 #include "Backend.h"
 #include "Dom.h"
