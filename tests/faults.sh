@@ -36,6 +36,16 @@ start_fault QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor \
     "Не удалось подключиться к дисплею Wayland «no-compositor»."
 start_fault QT_QPA_PLATFORM=no-such-platform "Не удалось открыть дисплей: платформа «no-such-platform» не найдена."
 
+# Standard error a pipe whose reader has gone: the line is dropped, and the
+# program still ends with 0 rather than by SIGPIPE.
+closed_pipe() { # environment...
+    env "$@" LC_ALL=ru_RU.UTF-8 "$program" 2>&1 >/dev/null | true
+    local code=${PIPESTATUS[0]}
+    check "$*, standard error a closed pipe: status 0 (got $code)" test "$code" = 0
+}
+closed_pipe -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+closed_pipe QT_QPA_PLATFORM=no-such-platform
+
 # A real X server from here on.
 . "$here/xvfb.sh"
 start_x() { # screen geometry, with the window manager or not

@@ -39,6 +39,9 @@ rlim_t raised(int resource, rlim_t wanted)
 
 void PrepareProcess()
 {
+    // A terminal line whose reader has gone fails with EPIPE and is dropped,
+    // and a lost display is reported as one, instead of the program being killed.
+    std::signal(SIGPIPE, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd)
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY); // the lowest free number: fd

@@ -12,7 +12,8 @@ namespace vcl::posix {
 // Mends what the program was started with, before anything opens a file: a
 // closed standard descriptor gets /dev/null, or the toolkit's first file would
 // take its number and its messages would be written into it; the limits on
-// descriptors and memory are raised as far as allowed. Raises an Exception
+// descriptors and memory are raised as far as allowed; SIGPIPE is ignored,
+// so that a write to a closed pipe fails instead. Raises an Exception
 // naming what is short when what is left cannot run the program.
 void PrepareProcess();
 
