@@ -481,6 +481,17 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keySequence(value, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), "2,9739");
+
+        // A double click selects the whole value, past its sign and its comma.
+        type(Form1->Edit3, "0,3");
+        type(Form1->Edit1, "0,06");
+        clickCompute();
+        QCOMPARE(value->text(), "-17,8148");
+        const QPoint digits(value->width() - 4, value->height() / 2);
+        QTest::mouseDClick(value, Qt::LeftButton, Qt::NoModifier, digits);
+        QCOMPARE(value->selectedText(), "-17,8148");
+        QTest::keySequence(value, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), "-17,8148");
         QVERIFY(Form1->Label8->Selectable());
 
         // Its context menu offers Copy, in the user's language.

@@ -378,6 +378,39 @@ TEST_F(Window, ResultsShowTheirWholeText)
     }
 }
 
+// A double click on a result selects all of it, past its sign and its comma,
+// and Ctrl+C copies that.
+TEST_F(Window, ADoubleClickSelectsTheWholeResult)
+{
+    setText(Form1->Edit3, "0,3");
+    setText(Form1->Edit1, "0,06");
+    pressCompute();
+    HWND value = WindowOf(*Form1->Label6);
+    ASSERT_EQ(textOf(value), "-17,8148");
+    RECT box{};
+    GetClientRect(value, &box);
+    const LPARAM digits = MAKELPARAM(box.right - 4, box.bottom / 2);
+    // The second press of a double click, as the window's class asks for them.
+    PostMessageW(value, WM_LBUTTONDBLCLK, MK_LBUTTON, digits);
+    PostMessageW(value, WM_LBUTTONUP, 0, digits);
+    runQueue();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(value, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);
+    SendMessageW(value, WM_COPY, 0, 0);
+    ASSERT_TRUE(OpenClipboard(value));
+    std::string copied;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
+        copied = vcl::win32::Narrow(text, wcslen(text));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    EXPECT_EQ(copied, "-17,8148");
+}
+
 TEST_F(Window, AnErrorBoxNamesTheFieldAndTheLabelsStay)
 {
     pressCompute();

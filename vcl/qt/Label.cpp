@@ -54,6 +54,19 @@ protected:
         QLabel::mousePressEvent(event);
     }
 
+    // A result is one value: a double click selects all of it, not the word
+    // a comma or a minus would end.
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!selectable_) {
+            QLabel::mouseDoubleClickEvent(event);
+            return;
+        }
+        prepareSelection();
+        setSelection(0, static_cast<int>(text().size()));
+        event->accept();
+    }
+
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         if (!selectable_) {

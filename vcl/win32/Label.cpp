@@ -65,6 +65,18 @@ private:
 
     std::wstring initialText() const override { return Wide(text_); }
 
+    // A result is one value: a double click selects all of it, not the word
+    // a comma or a minus would end.
+    LRESULT Message(WNDPROC base, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LBUTTONDBLCLK && selectable_) {
+            SetFocus(window_);
+            SendMessageW(window_, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        return ChildPeer::Message(base, message, wParam, lParam);
+    }
+
     // An edit's font brings margins that a label has not.
     void fontChanged() const override
     {
