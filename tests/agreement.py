@@ -75,6 +75,7 @@ class Texts:
             n.replace(sep, other), n.replace(sep, rng.choice("бюБЮ")), n.replace("-", rng.choice("\u2212\u2013\u2014")),
             grouped, grouped + sep + "5", grouped + other + "25", "-" + grouped,
             whole[:2] + rng.choice([" ", "\u00a0", "\u202f", "\u2009"]) + whole[2:],
+            f"{int(whole):,}".replace(",", rng.choice([" ", "\u00a0", "\u202f", "  "])) + rng.choice(["", sep + "5"]),
             rng.choice(["\u00a0", "\u2007", " "]) + n + rng.choice(["\u00a0", "\u202f", " ", "\t"]),
             n + "\n" + self.number(), n + "\t" + self.number(), n + "\r",
             "1" * rng.randrange(20, 300) + rng.choice("x,.б ") + "1" * rng.randrange(0, 40),

@@ -145,6 +145,8 @@ def parse(text):
              else "Похоже, включена русская раскладка; запятую наберите в ней клавишей справа от «ю» с Shift")
     inner = mended.strip(BLANKS)
     if any(c in inner for c in " " + SPACES):
+        if blanks_part_digits(inner):
+            raise ConversionError("Значение " + quoted_around(text, fault) + " — не число. В поле вводится одно число.")
         mend("".join(c for c in inner if c not in " " + SPACES), "Уберите пробелы")
     for mark in ".,'":
         if mark != SEPARATOR and grouped_by(mended.strip(BLANKS), mark):
@@ -157,6 +159,19 @@ def parse(text):
         message += "".join(" " + hint + "." for hint in hints[:-1])
         message += " " + hints[-1] + ": " + quoted(mended.strip(BLANKS)) + "."
     raise ConversionError(message)
+
+
+def blanks_part_digits(text):
+    """Whether a blank between two digits does more than group thousands
+    (1 000, 12 345 678): one to three digits, then groups of three, each after
+    one blank."""
+    blank = "[ " + SPACES + "]"
+    for chain in re.finditer("[0-9]+(?:" + blank + "+[0-9]+)+", text):
+        parts = re.split("(" + blank + "+)", chain.group(0))
+        groups, gaps = parts[0::2], parts[1::2]
+        if any(len(gap) != 1 for gap in gaps) or len(groups[0]) > 3 or any(len(g) != 3 for g in groups[1:]):
+            return True
+    return False
 
 
 def grouped_by(text, mark):

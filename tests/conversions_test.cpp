@@ -190,6 +190,17 @@ const Mistake mistakes[] = {
     {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Значение «1.2.3» — не число."},
     {"blanks before a line break mend into no number", "  \n5", &comma, "Значение «  [U+000A]5» — не число."},
     {"letters get no hint", "abc", &comma, "Значение «abc» — не число."},
+    // Blanks between digits are joined only where they group thousands.
+    {"thousands grouped by a blank", "1 000", &comma, "Значение «1 000» — не число. Уберите пробелы: «1000»."},
+    {"millions grouped by blanks", "-12 345 678.5", &point,
+     "Значение «-12 345 678.5» — не число. Уберите пробелы: «-12345678.5»."},
+    {"two numbers", "6 5", &comma, "Значение «6 5» — не число. В поле вводится одно число."},
+    {"digits one by one", "1 2 3", &comma, "Значение «1 2 3» — не число. В поле вводится одно число."},
+    {"groups of two", "12 34", &comma, "Значение «12 34» — не число. В поле вводится одно число."},
+    {"a group too long after the first", "1 0000", &comma, "Значение «1 0000» — не число. В поле вводится одно число."},
+    {"two blanks in a grouping", "1  000", &comma, "Значение «1  000» — не число. В поле вводится одно число."},
+    {"a no-break space between two numbers", "6\u00A05,5", &comma,
+     "Значение «6[U+00A0]5,5» — не число. В поле вводится одно число."},
 };
 
 void PrintTo(const Mistake& mistake, std::ostream* out)

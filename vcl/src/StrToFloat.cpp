@@ -203,6 +203,45 @@ void replaceAll(String& text, std::string_view what, std::string_view with)
     text = std::move(result);
 }
 
+// Whether a blank between two digits does more than group thousands
+// (1 000, 12 345 678): «6 5» may be two numbers, or 6,5 mistyped, and no
+// joining of it can be offered as the one meant.
+bool blanksPartDigits(std::string_view text)
+{
+    const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto blankAt = [&](std::size_t at) { return text[at] == ' ' ? std::size_t{1} : unicodeSpaceAt(text, at); };
+    for (std::size_t at = 0; at < text.size();) {
+        if (!digit(at)) {
+            ++at;
+            continue;
+        }
+        // A chain of digit groups with blanks between them.
+        std::size_t groups = 0;
+        std::size_t first = 0;
+        bool grouping = true;
+        for (;;) {
+            const std::size_t start = at;
+            while (digit(at))
+                ++at;
+            if (groups++ == 0)
+                first = at - start;
+            else
+                grouping = grouping && at - start == 3;
+            std::size_t gap = at;
+            std::size_t blanks = 0;
+            for (std::size_t length; gap < text.size() && (length = blankAt(gap)) > 0; gap += length)
+                ++blanks;
+            if (blanks == 0 || !digit(gap))
+                break;
+            grouping = grouping && blanks == 1;
+            at = gap;
+        }
+        if (groups > 1 && (!grouping || first > 3))
+            return true;
+    }
+    return false;
+}
+
 String separatorName(std::string_view separator)
 {
     if (separator == ",")
@@ -256,12 +295,16 @@ String separatorName(std::string_view separator)
                                    : "Похоже, включена русская раскладка; запятую наберите в ней клавишей справа "
                                      "от «ю» с Shift");
     }
-    // Spaces inside go; tabs do not, as they part the cells of a pasted row
-    // and joining those would make a number the user never meant.
+    // Spaces inside go where they group thousands or stand beside a sign or a
+    // separator; tabs do not, as they part the cells of a pasted row and
+    // joining those would make a number the user never meant.
     if (const std::string_view inner = trimmed(mended);
         inner.find(' ') != std::string_view::npos ||
         std::any_of(std::begin(unicodeSpaces), std::end(unicodeSpaces),
                     [&](std::string_view space) { return inner.find(space) != std::string_view::npos; })) {
+        if (blanksPartDigits(inner))
+            throw EConvertError(ceNotANumber, quotedAround(text, fault) + " — не число. В поле вводится одно число.",
+                                text);
         String joined(inner);
         for (const std::string_view space : unicodeSpaces)
             replaceAll(joined, space, " ");
