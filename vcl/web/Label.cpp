@@ -1,5 +1,7 @@
 #include "WebPeers.h"
 
+#include <optional>
+
 namespace vcl::web {
 
 namespace {
@@ -16,21 +18,27 @@ public:
     void SetText(const String& text) override
     {
         text_ = text;
+        fitting_.reset();
         vcl_dom_set_text(element_, text.c_str());
     }
 
     void SetFont(const TFont& font) override
     {
         font_ = CssFont(font);
+        fitting_.reset();
         vcl_dom_set_font(element_, font_.c_str());
     }
 
+    // Asked after the font and again after the bounds as a label loads.
     backend::Size FittingSize() const override
     {
-        int width = 0;
-        int height = 0;
-        vcl_dom_measure(font_.c_str(), text_.c_str(), &width, &height);
-        return {width, height};
+        if (!fitting_) {
+            int width = 0;
+            int height = 0;
+            vcl_dom_measure(font_.c_str(), text_.c_str(), &width, &height);
+            fitting_ = backend::Size{width, height};
+        }
+        return *fitting_;
     }
 
     void SetSelectable(bool selectable) override { vcl_dom_set_selectable(element_, selectable); }
@@ -40,6 +48,7 @@ public:
 private:
     String text_;
     String font_ = CssFont(TFont{});
+    mutable std::optional<backend::Size> fitting_; // until the text or the font changes
 };
 
 } // namespace

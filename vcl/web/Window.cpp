@@ -22,8 +22,6 @@ public:
         });
     }
 
-    void SetFont(const TFont& font) override { vcl_dom_set_font(element_, CssFont(font).c_str()); }
-
     void Show() override
     {
         visible_ = true;
