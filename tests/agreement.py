@@ -62,8 +62,25 @@ class Texts:
             exponent = rng.choice([rng.randrange(50), rng.randrange(30, 60), rng.randrange(4920, 4940), 5000])
             return sign + mantissa + rng.choice("eE") + rng.choice(["", "-", "+"]) + str(exponent)
         if kind < 5:
+            if rng.random() < 0.3:
+                return sign + self.long_exponent()
             return rng.choice([" 12 ", "\t3", " -0" + sep + "5\t", "0", "-0", sep + "5", "5" + sep, "1e-50"])
         return str(rng.randrange(1, 200)) + sep + str(rng.randrange(10))
+
+    def long_exponent(self):
+        """An exponent of five digits, beyond where some C libraries stop
+        counting, alone or with as many zeros as bring the value back near 1."""
+        rng, sep = self.rng, self.sep
+        exponent = rng.choice([19999, 20000, 20001, rng.randrange(19990, 20100), 99999, rng.randrange(20000, 100000)])
+        if rng.random() < 0.8:
+            return rng.choice(["1", "9" + sep + "9", "0" + sep + "1"]) + "e" + rng.choice(["", "+", "-"]) + str(exponent)
+        if exponent > 30000 and rng.random() < 0.8:
+            exponent = rng.randrange(19990, 20100)  # keep most texts to some 20 KB
+        digits = str(rng.randrange(1, 10 ** rng.randrange(1, 25)))
+        places = rng.randrange(-30, 30)
+        if rng.random() < 0.5:  # 0,000…ddd e+exponent
+            return "0" + sep + "0" * (exponent - places) + digits + "e+" + str(exponent)
+        return digits + "0" * (exponent + places) + rng.choice(["e-", "E-"]) + str(exponent)
 
     def mistake(self):
         rng, sep = self.rng, self.sep

@@ -129,6 +129,44 @@ TEST(StrToFloat, RoundsOnceToExtendedPrecision)
     EXPECT_THROW(StrToFloat(threshold, comma), EConvertError); // the tie rounds up, to 2^16384
 }
 
+// Exponents of five digits and mantissas of thousands, where C libraries part
+// ways: mingw-w64's strtold stops an exponent at 19,999 before it counts the
+// places of the digits, and reads a long text in quadratic time.
+TEST(StrToFloat, ReadsLongExponentsAndMantissasAlike)
+{
+    const auto zeros = [](std::size_t count) { return std::string(count, '0'); };
+    const std::string tie = "1" + exactDecimal("1", -64).substr(1); // 1 + 2^-64
+    struct Row {
+        std::string text;
+        long double value;
+    };
+    const Row rows[] = {
+        {"1" + zeros(20000) + "e-20000", 1.0L},
+        {"1" + zeros(19999) + "e-19999", 1.0L},
+        {"25" + zeros(99999) + "e-100000", 2.5L},
+        {"0," + zeros(19990) + "3e+20030", StrToFloat("3e39", comma)},
+        {"0," + zeros(99998) + "15e99999", 1.5L},
+        {"-0," + zeros(99998) + "15e+99999", -1.5L},
+        {"1e-19999", 0.0L},
+        {"1e-20000", 0.0L},
+        {"1e-99999", 0.0L},
+        {"1" + zeros(99999) + "e-99999", 1.0L},
+        {tie + zeros(20000), 1.0L},                                // a tie however long, still a tie
+        {tie + zeros(20000) + "1", 1.0L + std::ldexp(1.0L, -63)}, // a hair above it, past 12,000 digits
+        {"1," + zeros(1000000) + "1", 1.0L},                       // a megabyte of digits
+        {"0," + zeros(4950) + "36451995318824746025", std::ldexp(1.0L, -16445)}, // the smallest subnormal
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 40) + "… (" + std::to_string(row.text.size()) + " characters)");
+        EXPECT_EQ(StrToFloat(row.text, comma), row.value);
+    }
+    for (const std::string& big : {std::string("1e19999"), std::string("1e20000"), std::string("1e+99999"),
+                                   "0," + zeros(19990) + "3e+24950", "1" + zeros(99999) + "e-90000"}) {
+        SCOPED_TRACE(big.substr(0, 40));
+        EXPECT_THROW(StrToFloat(big, comma), EConvertError);
+    }
+}
+
 TEST(StrToFloat, RejectsWhatIsNotANumberAndNamesIt)
 {
     const char* bad[] = {"abc", "1.3", "1,,3", "1,3,", "1e", "e5", "1e+", "+", "-", ",", "+-1",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -151,8 +150,15 @@ Decimal decimalOf(const String& text)
 int compareWithMidpoint(const Decimal& decimal, std::uint64_t whole, int lsb)
 {
     Whole a(0);
-    for (const char digit : decimal.digits)
-        a.MultiplyAdd(10, static_cast<std::uint32_t>(digit - '0'));
+    std::size_t at = 0;
+    for (; at + 9 <= decimal.digits.size(); at += 9) { // nine digits to a step: a text may hold thousands
+        std::uint32_t nine = 0;
+        for (std::size_t i = at; i < at + 9; ++i)
+            nine = nine * 10 + static_cast<std::uint32_t>(decimal.digits[i] - '0');
+        a.MultiplyAdd(1000000000, nine);
+    }
+    for (; at < decimal.digits.size(); ++at)
+        a.MultiplyAdd(10, static_cast<std::uint32_t>(decimal.digits[at] - '0'));
     Whole b(whole);
     b.ShiftLeft(1);
     b.MultiplyAdd(1, 1);
@@ -190,24 +196,11 @@ GridPoint nearestOnGrid(long double magnitude)
     return point;
 }
 
-} // namespace
-
-namespace vcl {
-
-long double RoundedToExtended(const String& Text, long double Approximation, bool* Overflow)
+// The decimal rounded once to extended, to nearest with ties to even, from an
+// approximation within a few units in the last place.
+long double RoundedToExtended(const Decimal& decimal, bool negative, long double Approximation, bool* Overflow)
 {
-    if (!std::isfinite(Approximation))
-        return Approximation;
-    const Decimal decimal = decimalOf(Text);
-    const bool negative = !Text.empty() && Text.front() == '-';
     const auto signed_ = [&](long double value) { return negative ? -value : value; };
-    const auto magnitudeDigits = static_cast<std::int64_t>(decimal.digits.size()) + decimal.exponent;
-    if (decimal.digits.empty() || magnitudeDigits <= -4951) // below half the smallest value
-        return signed_(0.0L);
-    if (magnitudeDigits > 4933) { // above the largest
-        *Overflow = true;
-        return signed_(std::numeric_limits<long double>::infinity());
-    }
 
     // The approximation is a few units off at most: step to the grid point
     // whose midpoints with its neighbours hold the text, ties to even.
@@ -245,8 +238,6 @@ long double RoundedToExtended(const String& Text, long double Approximation, boo
     return signed_(rounded);
 }
 
-namespace {
-
 // The C library's reading; overflow when it says the number is beyond its range.
 long double readC(const String& text, bool* overflow)
 {
@@ -256,43 +247,41 @@ long double readC(const String& text, bool* overflow)
     return value; // an underflow reads as the nearest tiny value or zero
 }
 
-// Below twice the smallest normal number mingw-w64's strtold gives
-// pseudo-denormals, which read as the smallest normal numbers. There the text
-// is read 10^40 times larger, well among normal numbers, and scaled back: a
-// unit in the last place off at most, which the rounding mends against the text.
-[[maybe_unused]] long double readTiny(const String& text, long double value, bool* overflow) // x87 builds only
-{
-    const std::size_t e = text.find_first_of("eE");
-    long long exponent = 0;
-    if (e != String::npos)
-        std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
-    if (exponent < -100000)
-        return value; // no digits reach so far: zero
-    const String larger = text.substr(0, e) + "e" + std::to_string(exponent + 40);
-    bool ignored = false;
-    const long double approximation = readC(larger, &ignored) * readC("1e-40", &ignored);
-    return vcl::RoundedToExtended(text, approximation, overflow);
-}
-
 } // namespace
+
+namespace vcl {
 
 long double ReadExtended(const String& Text, bool* Overflow)
 {
-    const long double wide = readC(Text, Overflow);
     static_assert(longDoubleIsExtended || (std::numeric_limits<long double>::digits > extendedDigits &&
                                            std::numeric_limits<long double>::max_exponent > extendedMaxExponent &&
                                            std::numeric_limits<long double>::min_exponent <= extendedMinExponent + 1),
                   "long double must hold every extended value");
-    if (!std::isfinite(wide))
-        return wide;
-    if constexpr (longDoubleIsExtended) {
-        const bool digits = Text.find_first_of("123456789") < Text.find_first_of("eE");
-        if (std::fabs(wide) < std::ldexp(2.0L, extendedMinExponent) && digits)
-            return readTiny(Text, wide, Overflow);
-        return wide; // the C library's reading is the one wanted
-    } else {
-        return wide == 0 ? wide : RoundedToExtended(Text, wide, Overflow);
+    const Decimal decimal = decimalOf(Text);
+    const bool negative = !Text.empty() && Text.front() == '-';
+    const auto magnitudeDigits = static_cast<std::int64_t>(decimal.digits.size()) + decimal.exponent;
+    if (decimal.digits.empty() || magnitudeDigits <= -4951)
+        return negative ? -0.0L : 0.0L;
+    if (magnitudeDigits > 4933) {
+        *Overflow = true;
+        return negative ? -std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::infinity();
     }
+
+    // The C library reads only the leading digits, with a short exponent: not
+    // every one reads a long text in linear time, or an exponent of five
+    // digits right (mingw-w64's stops at 19,999), and below twice the smallest
+    // normal number mingw-w64's gives pseudo-denormals. Forty digits are within
+    // a unit in the last place, which the rounding mends against the whole text.
+    constexpr std::size_t leading = 40;
+    const String head = decimal.digits.substr(0, leading);
+    const std::int64_t exponent = magnitudeDigits - static_cast<std::int64_t>(head.size());
+    const bool tiny = magnitudeDigits < -4900;
+    long double approximation = readC(head + "e" + std::to_string(tiny ? exponent + 100 : exponent), Overflow);
+    if (*Overflow)
+        return negative ? -approximation : approximation;
+    if (tiny)
+        approximation *= 1e-100L;
+    return RoundedToExtended(decimal, negative, approximation, Overflow);
 }
 
 } // namespace vcl
