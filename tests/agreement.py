@@ -95,6 +95,7 @@ class Texts:
             f"{int(whole):,}".replace(",", rng.choice([" ", "\u00a0", "\u202f", "  "])) + rng.choice(["", sep + "5"]),
             rng.choice(["\u00a0", "\u2007", " "]) + n + rng.choice(["\u00a0", "\u202f", " ", "\t"]),
             n + "\n" + self.number(), n + "\t" + self.number(), n + "\r",
+            "\ufeff" + n, n + "\ufeff", n[:1] + rng.choice(["\ufeff", "\0"]) + n[1:],
             "1" * rng.randrange(20, 300) + rng.choice("x,.б ") + "1" * rng.randrange(0, 40),
             "1" * rng.choice([28, 29, 30, 31]) + rng.choice("x,.б ") + "1" * rng.randrange(0, 40),
             rng.choice(["abc", "", " ", "inf", "nan", "e5", sep + sep + "3", "--1", "1" + sep + "2" + sep + "3"]),

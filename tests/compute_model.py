@@ -56,6 +56,7 @@ def single(x):
 def pasted(text):
     """What a field keeps of a pasted text: its first line, and of a row of
     cells its first cell (a tab after anything but blanks parts them)."""
+    text = text.replace("\0", "\ufffd")  # no field on Windows can hold a NUL
     for i, c in enumerate(text):
         if c in "\n\r\u2028\u2029":
             return text[:i]
@@ -92,7 +93,7 @@ class NotANumber(ConversionError):
 
 DASHES = "\u2212\u2010\u2011\u2012\u2013\u2014\ufe63\uff0d"
 SPACES = "\u00a0\u202f\u2009\u2007"  # no-break, narrow no-break, thin, figure
-BLANKS = " \t" + SPACES  # what the ends of a field may hold
+BLANKS = " \t" + SPACES + "\ufeff"  # what the ends of a field may hold, a byte-order mark among them
 
 
 def latin_digits(text):

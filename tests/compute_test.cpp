@@ -55,6 +55,7 @@ const Press presses[] = {
     {"both zero", "0", "0", "0", "Нет значения!"},
     {"theta zero", "1", "0", "0", "Нет значения!"},
     {"blanks around numbers", " 8 ", "\t1 ", "0", "Нет значения!"},
+    {"a byte-order mark at either end is a blank", "\uFEFF1,3", "1\uFEFF", "1", "2,9739"},
     {"logarithm of zero has no value", "0,28125", "0,052734375", "2", "Нет значения!"},
     {"extended read lifts phi over the lower bound",
      "5,0000002384185791050319469519536141888238489627838134765625", "1", "2", "3,8501"},
@@ -123,8 +124,8 @@ TEST_F(Compute, NoValueIsReplacedByTheNextValue)
 TEST_F(Compute, AnErrorInEitherFieldLeavesBothLabels)
 {
     struct Row {
-        const char* phi;
-        const char* theta;
+        std::string phi;
+        std::string theta;
         const char* message;
     };
     const Row rows[] = {
@@ -136,9 +137,13 @@ TEST_F(Compute, AnErrorInEitherFieldLeavesBothLabels)
         {"-1E39", "1", "Число «\u2068-1E39\u2069» слишком велико по модулю."},
         // Past even the extended range: the same words as past the single one.
         {"1E5000", "1", "Число «\u20681E5000\u2069» слишком велико по модулю."},
+        {"1e20000", "1", "Число «\u20681e20000\u2069» слишком велико по модулю."},
+        // A NUL, which a Windows field cannot hold, is held as U+FFFD by every field.
+        {std::string("1\0" "5", 3), "1", "Значение «\u20681\uFFFD5\u2069» — не число."},
+        {"1\uFEFF5", "1", "Значение «\u20681[U+FEFF]5\u2069» — не число."},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.phi) + " / " + row.theta);
+        SCOPED_TRACE(row.phi + " / " + row.theta);
         press(local("1,3"), "1");
         ASSERT_EQ(Form1->Label6->GetText(), local("2,9739"));
         try {
@@ -149,6 +154,33 @@ TEST_F(Compute, AnErrorInEitherFieldLeavesBothLabels)
         }
         EXPECT_EQ(Form1->Label8->GetText(), "1");
         EXPECT_EQ(Form1->Label6->GetText(), local("2,9739"));
+    }
+}
+
+// Exponents of five digits, with the zeros that bring the value back, read as
+// the short text of the same value, on every build.
+TEST_F(Compute, LongExponentsReadAsTheShortText)
+{
+    const std::string zeros(20000, '0');
+    struct Row {
+        std::string phi;
+        std::string theta;
+        const char* shortPhi;
+        const char* shortTheta;
+    };
+    const Row rows[] = {
+        {"1", "1" + zeros + "e-20000", "1", "1"},
+        {"0," + zeros.substr(0, 19990) + "6e+19991", "1", "6", "1"},
+        {"-6" + zeros + "E-20000", "-1" + zeros + zeros + "e-40000", "-6", "-1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shortPhi + std::string(" / ") + row.shortTheta);
+        press(local(row.shortPhi), local(row.shortTheta));
+        const std::string branch = Form1->Label8->GetText();
+        const std::string rez = Form1->Label6->GetText();
+        press(local(row.phi), local(row.theta));
+        EXPECT_EQ(Form1->Label8->GetText(), branch);
+        EXPECT_EQ(Form1->Label6->GetText(), rez);
     }
 }
 

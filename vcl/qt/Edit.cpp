@@ -82,7 +82,8 @@ private:
         static bool hasBreak(const QString& text)
         {
             for (const QChar c : text)
-                if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+                if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\0' || c == QChar::LineSeparator ||
+                    c == QChar::ParagraphSeparator)
                     return true;
             return false;
         }

@@ -42,13 +42,20 @@ std::size_t unicodeSpaceAt(std::string_view text, std::size_t at)
     return 0;
 }
 
-// The text without the blanks around it, plain or Unicode.
+// A byte-order mark, which a text pasted from the start of a file may bring
+// along unseen; at an end of the text it counts as a blank.
+constexpr std::string_view byteOrderMark = "\uFEFF";
+
+// The text without the blanks around it, plain or Unicode, and without a
+// byte-order mark there.
 std::string_view trimmed(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
     for (bool more = true; more && begin < end;) {
-        const std::size_t blank = isBlank(text[begin]) ? 1 : unicodeSpaceAt(text, begin);
+        std::size_t blank = isBlank(text[begin]) ? 1 : unicodeSpaceAt(text, begin);
+        if (!blank && text.substr(begin, byteOrderMark.size()) == byteOrderMark)
+            blank = byteOrderMark.size();
         begin += blank;
         more = blank > 0;
     }
@@ -57,6 +64,9 @@ std::string_view trimmed(std::string_view text)
         for (const std::string_view space : unicodeSpaces)
             if (!blank && end - begin >= space.size() && text.substr(end - space.size(), space.size()) == space)
                 blank = space.size();
+        if (!blank && end - begin >= byteOrderMark.size() &&
+            text.substr(end - byteOrderMark.size(), byteOrderMark.size()) == byteOrderMark)
+            blank = byteOrderMark.size();
         end -= blank;
         more = blank > 0;
     }

@@ -28,13 +28,22 @@ int DecimalDigitValue(char32_t c)
 String PastedLine(std::string_view Text)
 {
     bool content = false;
+    std::size_t end = Text.size();
     for (std::size_t at = 0, length = 0; at < Text.size(); at += length) {
         const char32_t c = DecodeUtf8(Text, at, &length);
-        if (c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029' || (c == U'\t' && content))
-            return String(Text.substr(0, at));
+        if (c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029' || (c == U'\t' && content)) {
+            end = at;
+            break;
+        }
         content = content || (c != U' ' && c != U'\t');
     }
-    return String(Text);
+    // A Windows field ends its text at a NUL, and «1», all that it would keep
+    // of «1<NUL>5», is a number the user never typed: every field holds the
+    // replacement character there instead.
+    String line(Text.substr(0, end));
+    for (std::size_t at = 0; (at = line.find('\0', at)) != String::npos; at += 3)
+        line.replace(at, 1, "\uFFFD");
+    return line;
 }
 
 } // namespace vcl

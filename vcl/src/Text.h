@@ -21,7 +21,8 @@ int DecimalDigitValue(char32_t c);
 // What a single-line field keeps of a text pasted or dropped into it: the
 // first line, and of a row of cells the first cell, as single-line fields do
 // elsewhere on the desktop. A tab after something other than blanks parts the
-// cells; one before them is a blank.
+// cells; one before them is a blank. A NUL, which no Windows field can hold,
+// becomes U+FFFD, the replacement character.
 String PastedLine(std::string_view Text);
 
 } // namespace vcl
