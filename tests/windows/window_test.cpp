@@ -447,6 +447,38 @@ TEST_F(Window, ScrollBarsShowWhenTheWindowIsSmallerThanItsControls)
     EXPECT_LT(after.top, before.top) << "scrolling moves the controls";
 }
 
+// One resize that brings both bars: the vertical one pages by the height that
+// the horizontal one leaves, so scrolled to the end «Выход» shows whole.
+TEST_F(Window, ScrolledToTheEndAfterOneShrinkTheLastButtonShowsWhole)
+{
+    for (const auto [width, height] : {std::pair{300, 150}, std::pair{350, 180}, std::pair{390, 100}}) {
+        SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(height));
+        RECT outer{0, 0, Scaled(401), Scaled(193)};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(top(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(top(), GWL_EXSTYLE)));
+        SetWindowPos(top(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+        runQueue();
+        outer = RECT{0, 0, Scaled(width), Scaled(height)};
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(top(), GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(top(), GWL_EXSTYLE)));
+        SetWindowPos(top(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+        runQueue();
+        SendMessageW(top(), WM_HSCROLL, SB_BOTTOM, 0);
+        SendMessageW(top(), WM_VSCROLL, SB_BOTTOM, 0);
+        runQueue();
+        RECT client{};
+        GetClientRect(top(), &client);
+        MapWindowPoints(top(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        RECT button{};
+        GetWindowRect(WindowOf(*Form1->Button2), &button);
+        RECT inside{};
+        IntersectRect(&inside, &button, &client);
+        EXPECT_TRUE(EqualRect(&inside, &button))
+            << "«Выход» " << button.left << "," << button.top << "–" << button.right << "," << button.bottom
+            << ", the client area " << client.left << "," << client.top << "–" << client.right << "," << client.bottom;
+    }
+}
+
 TEST_F(Window, ThePictureIsDrawn)
 {
     HWND image = WindowOf(*Form1->Image1);

@@ -222,23 +222,35 @@ private:
 
     // The scroll bars, where the client area is smaller than the controls'
     // extent. Not before the first show, when size and extent still change.
+    // Each bar shown or hidden changes the client area the other pages by,
+    // and may bring or take the other: each bar reads the area afresh, until
+    // neither changes.
     void layOut()
     {
-        if (!client_ || !shown_)
+        if (!client_ || !shown_ || layingOut_)
             return;
-        RECT area{};
-        GetClientRect(window_, &area);
+        layingOut_ = true; // the bars' own WM_SIZE comes back here
         const int width = Scaled(extentWidth_);
         const int height = Scaled(extentHeight_);
-        const RECT laidOut{area.right, area.bottom, width, height};
-        if (EqualRect(&laidOut, &laidOut_))
-            return; // showing sends the size the window had
-        laidOut_ = laidOut;
-        for (const auto& [bar, extent, visible] : {std::tuple{SB_HORZ, width, static_cast<int>(area.right)},
-                                                   std::tuple{SB_VERT, height, static_cast<int>(area.bottom)}}) {
-            SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, std::max(extent - 1, 0), static_cast<UINT>(visible), 0, 0};
-            SetScrollInfo(window_, bar, &info, TRUE);
+        for (int pass = 0; pass < 3; ++pass) {
+            bool changed = false;
+            for (const int bar : {SB_HORZ, SB_VERT}) {
+                RECT area{};
+                GetClientRect(window_, &area);
+                const int extent = bar == SB_HORZ ? width : height;
+                const auto page = static_cast<UINT>(bar == SB_HORZ ? area.right : area.bottom);
+                SCROLLINFO now{sizeof now, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+                GetScrollInfo(window_, bar, &now);
+                if (now.nMin == 0 && now.nMax == std::max(extent - 1, 0) && now.nPage == page)
+                    continue; // showing sends the size the window had
+                SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, std::max(extent - 1, 0), page, 0, 0};
+                SetScrollInfo(window_, bar, &info, TRUE);
+                changed = true;
+            }
+            if (!changed)
+                break;
         }
+        layingOut_ = false;
         place();
     }
 
@@ -279,7 +291,7 @@ private:
     HWND client_ = nullptr;
     HWND focus_ = nullptr;
     bool shown_ = false;
-    RECT laidOut_{-1, -1, -1, -1}; // client width and height, extent width and height
+    bool layingOut_ = false;
     int extentWidth_ = 0;
     int extentHeight_ = 0;
     std::vector<HICON> icons_;
