@@ -451,7 +451,7 @@ TEST_F(Window, ScrollBarsShowWhenTheWindowIsSmallerThanItsControls)
 // the horizontal one leaves, so scrolled to the end «Выход» shows whole.
 TEST_F(Window, ScrolledToTheEndAfterOneShrinkTheLastButtonShowsWhole)
 {
-    for (const auto [width, height] : {std::pair{300, 150}, std::pair{350, 180}, std::pair{390, 100}}) {
+    for (const auto& [width, height] : {std::pair{300, 150}, std::pair{350, 180}, std::pair{390, 100}}) {
         SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(height));
         RECT outer{0, 0, Scaled(401), Scaled(193)};
         AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(top(), GWL_STYLE)), FALSE,
@@ -508,6 +508,56 @@ TEST_F(Window, ThePictureIsDrawn)
     ReleaseDC(image, screen);
     EXPECT_GT(dark, Scaled(Scaled(200)));
     EXPECT_GT(light, Scaled(Scaled(12000)));
+}
+
+// The dark and the light pixels of a control as the screen shows it.
+struct Shown {
+    int dark = 0;
+    int light = 0;
+    int all = 0;
+};
+
+Shown shownOnScreen(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT box{};
+    GetClientRect(window, &box);
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, box.right, box.bottom, screen, 0, 0, SRCCOPY);
+    Shown shown;
+    for (int y = 0; y < box.bottom; ++y)
+        for (int x = 0; x < box.right; ++x) {
+            const COLORREF colour = GetPixel(memory, x, y);
+            const int grey = (GetRValue(colour) + GetGValue(colour) + GetBValue(colour)) / 3;
+            shown.dark += grey < 96;
+            shown.light += grey > 160;
+            ++shown.all;
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return shown;
+}
+
+// On any screen, a palette one of 8 bits among them (window_test_8bit), each
+// label shows dark strokes on a light ground, before a press and after it,
+// and so does the picture: no control is a black rectangle.
+TEST_F(Window, EveryLabelAndThePictureShowOnThisScreen)
+{
+    for (const bool pressed : {false, true}) {
+        if (pressed)
+            pressCompute();
+        for (const char* name : {"Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Image1"}) {
+            SCOPED_TRACE(std::string(name) + (pressed ? ", after a press" : ", as the window opens"));
+            const Shown shown = shownOnScreen(WindowOf(*control(name)));
+            EXPECT_GT(shown.dark, 4) << "no strokes";
+            EXPECT_GT(shown.light, shown.all / 2) << "a dark ground";
+        }
+    }
 }
 
 // What a screen reader hears of a window through MSAA, as it asks for it.

@@ -43,7 +43,9 @@ void StretchDraw(TCanvas& canvas, const TRect& rect, const TPixels& bitmap)
         }
     }
     // Rows of DIBs are padded to four bytes; the decoder's stride is that already.
-    SetStretchBltMode(canvas.dc, HALFTONE);
+    // HALFTONE draws black on a palette screen under Wine; COLORONCOLOR shows
+    // the picture there and on Windows alike.
+    SetStretchBltMode(canvas.dc, GetDeviceCaps(canvas.dc, RASTERCAPS) & RC_PALETTE ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(canvas.dc, 0, 0, nullptr);
     const int left = win32::Scaled(rect.Left);
     const int top = win32::Scaled(rect.Top);

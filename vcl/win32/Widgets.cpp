@@ -71,6 +71,14 @@ HBRUSH ColourBrush(TColor color)
     return GetSysColorBrush(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
 }
 
+HBRUSH StaticBrush(HDC dc)
+{
+    if (!(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE))
+        return ColourBrush(clBtnFace);
+    SetBkMode(dc, TRANSPARENT);
+    return ColourBrush(clBtnFace);
+}
+
 HFONT DesignFont(const TFont& font)
 {
     // Each font is realised once, not once a control.

@@ -94,6 +94,11 @@ protected:
     ~Notified() = default;
 };
 
+// The brush a static or read-only control paints its background with, and
+// that background set as the DC's: the window colour, or on a palette screen
+// the palette's colour nearest to it (Wine paints the others black there).
+HBRUSH StaticBrush(HDC dc);
+
 // The font for the layer's, scaled to the screen; one for each different
 // font, kept until the program ends.
 HFONT DesignFont(const TFont& font);
@@ -128,7 +133,7 @@ public:
     {
         SetTextColor(dc, ColourOf(colour_));
         SetBkColor(dc, ColourOf(clBtnFace));
-        return reinterpret_cast<LRESULT>(ColourBrush(clBtnFace));
+        return reinterpret_cast<LRESULT>(StaticBrush(dc));
     }
 
 protected:
