@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program when the world around it fails: no usable display, the signals
 # that end a session, closed standard descriptors, limits too low to run,
-# nonsense scale factors, a lost X server, an 8-bit screen, a tiny screen. Each
-# ends with status 0, no core dump, and at most one line of its own on stderr.
+# nonsense scale factors, a lost X server, a window destroyed from outside, an
+# 8-bit screen, a tiny screen. Each ends with status 0, no core dump, and at
+# most one line of its own on stderr.
 #   faults.sh PROGRAM
 set -u
 program=$(realpath "$1")
@@ -98,6 +99,15 @@ check "under nohup SIGHUP leaves it running" kill -0 "$pid"
 kill -s TERM "$pid"
 wait_exit
 check "and SIGTERM then ends it with 0 (got $code)" test "$code" = 0
+
+# The window destroyed by another client, as a crashed window manager's
+# cleanup does: the program ends with 0, with no line.
+start_program
+sleep 0.3
+xdotool windowclose "$window"
+wait_exit
+check "the window destroyed from outside: status 0 (got $code), nothing on stderr (got $(tr '\n' '|' <"$work/err"))" \
+    test "$code" = 0 -a ! -s "$work/err"
 
 # With an error box open: the box closes first, then the window.
 start_program
