@@ -158,6 +158,39 @@ if ldd "$program" | grep -q libasan; then
 else
     limit_fault -v 102400 "Не хватает памяти: программе разрешено 100 МиБ адресного пространства, нужно не меньше 192 МиБ (ulimit -v)."
 fi
+# A limit on address space that the program accepts, then a paste longer
+# than it leaves room for, a press and Return on the box: the program goes on.
+if ! ldd "$program" | grep -q libasan; then
+    for limit in "200000 1" "300000 3"; do
+        read -r kilobytes megabytes <<<"$limit"
+        head -c "${megabytes}000000" /dev/zero | tr '\0' 1 >"$work/long"
+        xclip -selection clipboard -i "$work/long" &
+        clipboard=$!
+        (ulimit -v "$kilobytes" && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") \
+            >"$work/out" 2>"$work/err" &
+        pid=$!
+        window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers ctrl+a ctrl+v
+        sleep 2
+        for box in 1 2; do # the refusal's box, then the press's
+            xdotool key --clearmodifiers Return
+            sleep 0.5
+        done
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key --clearmodifiers Tab space
+        sleep 1
+        xdotool key --clearmodifiers Return
+        sleep 1
+        running=$(kill -0 "$pid" 2>/dev/null && echo yes)
+        kill -s TERM "$pid" 2>/dev/null
+        wait_exit
+        kill "$clipboard" 2>/dev/null
+        check "ulimit -v $kilobytes, a paste of $megabytes MB, a press: still running (${running:-no}), SIGTERM ends it with 0 (got $code)" \
+            test -n "$running" -a "$code" = 0
+        check "ulimit -v $kilobytes, a paste of $megabytes MB: no core dump" no_core
+    done
+fi
 (ulimit -Sn 10 && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
 pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)

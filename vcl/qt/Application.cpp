@@ -4,6 +4,7 @@
 #include "QtProcess.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -34,6 +35,24 @@ void checkScaleFactor()
                               "» не годится (нужно число от 0.5 до 8); окно показано в обычном масштабе.");
 }
 
+// Qt's own code may run out of memory inside an event, a long text's layout
+// under a limit on address space say. What it throws stops here, before Qt's
+// event loop would end the program with it, and the user is told.
+class Application final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            QTimer::singleShot(0, [] { guarded([] { throw Exception("Не хватает памяти: действие не выполнено."); }); });
+            return false;
+        }
+    }
+};
+
 class Toolkit final : public backend::Toolkit {
 public:
     explicit Toolkit(std::function<void()> endSession)
@@ -41,7 +60,7 @@ public:
         // The helpers only speed up an application object of our own making.
         if (!QCoreApplication::instance()) {
             StartUpHelpers helpers;
-            application_ = std::make_unique<QApplication>(argc_, argv_);
+            application_ = std::make_unique<Application>(argc_, argv_);
             helpers.ApplicationMade();
         }
         display_.Started();

@@ -1,10 +1,13 @@
 #include "QtPeers.h"
 
 #include "AccessibleEdit.h"
+#include "Errors.h"
+#include "Text.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
@@ -20,7 +23,8 @@ namespace {
 // an edit cannot be undone, every other can.
 //
 // A paste or a drop keeps what vcl::PastedLine keeps of its text; Qt's
-// single line would keep the breaks.
+// single line would keep the breaks. One too long for the memory there is
+// (vcl::RoomForText) is refused with a message.
 // The keypad's decimal key types the user's decimal separator, whichever of
 // KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
@@ -64,6 +68,14 @@ private:
 
         State validate(QString& text, int& position) const override
         {
+            if (text.size() > before_.size() && text.size() > longText && !RoomForText(static_cast<std::size_t>(text.size()))) {
+                // Qt's layout would run out of memory painting it, and Qt does
+                // not survive that: the edit is undone, and the user told.
+                QTimer::singleShot(0, [] {
+                    guarded([] { throw Exception("Текст не вставлен: для такого длинного текста не хватает памяти."); });
+                });
+                return Invalid;
+            }
             if (!hasBreak(text))
                 return Acceptable;
             const QString& before = before_; // Qt has changed its own text already

@@ -4,7 +4,9 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace vcl {
 
@@ -44,6 +46,20 @@ String PastedLine(std::string_view Text)
     for (std::size_t at = 0; (at = line.find('\0', at)) != String::npos; at += 3)
         line.replace(at, 1, "\uFFFD");
     return line;
+}
+
+bool RoomForText(std::size_t Characters)
+{
+    // Qt 6.4 lays a line out in about 150 bytes a character; twice that again
+    // and a margin for painting leave the program room after the text.
+    constexpr std::size_t bytesPerCharacter = 512;
+    constexpr std::size_t margin = std::size_t{32} << 20;
+    if (Characters > (std::numeric_limits<std::size_t>::max() - margin) / bytesPerCharacter)
+        return false;
+    // Only address space is asked for: the block is never touched.
+    void* room = std::malloc(Characters * bytesPerCharacter + margin);
+    std::free(room);
+    return room != nullptr;
 }
 
 } // namespace vcl

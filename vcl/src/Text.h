@@ -25,4 +25,9 @@ int DecimalDigitValue(char32_t c);
 // becomes U+FFFD, the replacement character.
 String PastedLine(std::string_view Text);
 
+// Whether there is memory for a field to lay out and paint a text of this
+// many characters, with room to spare: a toolkit's text layout takes a few
+// hundred bytes a character, and some toolkits do not survive running out.
+bool RoomForText(std::size_t Characters);
+
 } // namespace vcl
