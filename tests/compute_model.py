@@ -153,7 +153,8 @@ def parse(text):
         if mark != SEPARATOR and grouped_by(mended.strip(BLANKS), mark):
             mend(mended.strip(BLANKS).replace(mark, ""), "Не разделяйте разряды")
     if not is_number(mended):
-        mend(mended.replace("." if SEPARATOR == "," else ",", SEPARATOR),
+        mend("".join(SEPARATOR if c in ".,\u066b" else c for c in mended) if SEPARATOR != "\u066b"
+             else mended.replace(",", SEPARATOR).replace(".", SEPARATOR),
              "Дробную часть отделите " + {",": "запятой", ".": "точкой"}[SEPARATOR])
     message = "Значение " + quoted_around(text, fault) + " — не число."
     if hints and is_number(mended):

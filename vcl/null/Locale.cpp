@@ -24,6 +24,12 @@ String DecimalSeparator()
     return ".";
 }
 
+// A real backend: the language's separator, before the user's own choice.
+String LanguageDecimalSeparator()
+{
+    return DecimalSeparator();
+}
+
 // A real backend: strtold in the C locale, whatever locale the toolkit set.
 long double ReadCNumber(const char* text)
 {

@@ -11,9 +11,32 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The separators that languages part the decimals with: the point, the comma,
+// and the Arabic one of Arabic and Persian.
+constexpr std::string_view decimalSeparators[] = {",", ".", "\u066B"};
+
+bool isDecimalSeparator(std::string_view separator)
+{
+    return std::find(std::begin(decimalSeparators), std::end(decimalSeparators), separator) !=
+           std::end(decimalSeparators);
+}
+
+} // namespace
+
+// Windows lets a user make a digit, a sign, a letter or a blank the decimal
+// symbol, and «1e5» would then read as 1,5; such a one is not used, and the
+// regional settings' own language's separator is taken in its place.
 const TFormatSettings& FormatSettings()
 {
-    static const TFormatSettings settings{vcl::backend::DecimalSeparator()};
+    static const TFormatSettings settings{[] {
+        const String user = vcl::backend::DecimalSeparator();
+        if (isDecimalSeparator(user))
+            return user;
+        const String language = vcl::backend::LanguageDecimalSeparator();
+        return isDecimalSeparator(language) ? language : String(".");
+    }()};
     return settings;
 }
 
@@ -333,7 +356,7 @@ String separatorName(std::string_view separator)
     // separator of their own such as the Arabic «٫».
     if (!isNumber(mended, separator)) {
         String separated = mended;
-        for (const std::string_view other : {",", "."})
+        for (const std::string_view other : decimalSeparators)
             if (other != separator)
                 replaceAll(separated, other, separator);
         mend(std::move(separated), "Дробную часть отделите " + separatorName(separator));

@@ -11,6 +11,12 @@ String DecimalSeparator()
     return web::ReadText([](char* buffer, int size) { return vcl_dom_decimal_separator(buffer, size); });
 }
 
+// A browser gives the language's separator only.
+String LanguageDecimalSeparator()
+{
+    return DecimalSeparator();
+}
+
 // musl's strtold, in the C locale the program never leaves.
 long double ReadCNumber(const char* text)
 {

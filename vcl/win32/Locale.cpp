@@ -13,6 +13,14 @@ String DecimalSeparator()
     return win32::Narrow(separator, wcslen(separator));
 }
 
+String LanguageDecimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, separator, 8) <= 1)
+        return ".";
+    return win32::Narrow(separator, wcslen(separator));
+}
+
 long double ReadCNumber(const char* text)
 {
     return std::strtold(text, nullptr); // the program never sets a C locale, so the point is the C one

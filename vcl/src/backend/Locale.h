@@ -9,6 +9,12 @@ namespace vcl::backend {
 // The user's decimal separator, from the regional settings.
 String DecimalSeparator();
 
+// The separator of the regional settings' language as it comes, before any
+// choice of the user's: what the layer takes where the user's is no
+// separator (a digit, a letter, a sign). The same as DecimalSeparator()
+// where users cannot choose their own.
+String LanguageDecimalSeparator();
+
 // strtold of a number in the C notation (digits, '.', 'e'), whatever locale
 // the toolkit has set, with errno as the C library leaves it. The layer
 // rounds the result to the extended format and mends what it misreads.
