@@ -79,17 +79,61 @@ HBRUSH StaticBrush(HDC dc)
     return ColourBrush(clBtnFace);
 }
 
-HFONT DesignFont(const TFont& font)
+namespace {
+
+bool faceInstalled(const std::wstring& face)
+{
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// A field's face: the design's, or where the system has none of that name
+// the first installed of the faces that stand in for «MS Sans Serif»: Tahoma,
+// which Windows shows its dialogs in, and DejaVu Sans, the sans serif of the
+// Linux systems that Wine runs on. Left to the font mapper, Wine takes
+// Liberation Sans, and its edit control then crashes on «е» and «д» (a page
+// fault in GPOS_apply_MarkToMark). Labels keep the mapper's face, whose
+// metrics the design's layout was made with.
+std::wstring fieldFace(const String& name)
+{
+    static std::map<String, std::wstring> faces;
+    auto [face, added] = faces.try_emplace(name, Wide(name));
+    if (added && !faceInstalled(face->second)) {
+        for (const wchar_t* standIn : {L"Tahoma", L"DejaVu Sans"}) {
+            if (faceInstalled(standIn)) {
+                face->second = standIn;
+                break;
+            }
+        }
+    }
+    return face->second;
+}
+
+} // namespace
+
+HFONT DesignFont(const TFont& font, bool field)
 {
     // Each font is realised once, not once a control.
-    static std::map<std::tuple<String, int, bool>, HFONT> fonts;
-    HFONT& shared = fonts[{font.Name, font.Height, font.Bold}];
+    static std::map<std::tuple<String, int, bool, bool>, HFONT> fonts;
+    HFONT& shared = fonts[{font.Name, font.Height, font.Bold, field}];
     if (!shared) {
         // Negative: the character height, as the design gives it; the default
         // character set lets the font mapper take a face with Cyrillic.
         shared = CreateFontW(Scaled(font.Height), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, Wide(font.Name).c_str());
+                             DEFAULT_PITCH | FF_SWISS, field ? fieldFace(font.Name).c_str() : Wide(font.Name).c_str());
     }
     return shared;
 }

@@ -100,8 +100,9 @@ protected:
 HBRUSH StaticBrush(HDC dc);
 
 // The font for the layer's, scaled to the screen; one for each different
-// font, kept until the program ends.
-HFONT DesignFont(const TFont& font);
+// font, kept until the program ends. A field, which the user types into, may
+// be given another face (see Widgets.cpp).
+HFONT DesignFont(const TFont& font, bool field);
 // The answer to WM_GETOBJECT for a window of ours whose peer has a name or a
 // description for screen readers, or 0 to leave it to the window's class.
 LRESULT AccessibleObject(HWND window, WPARAM flags);
@@ -181,7 +182,8 @@ public:
 
     void SetFont(const TFont& font) override
     {
-        this->font_ = DesignFont(font);
+        const Kind made = kind();
+        this->font_ = DesignFont(font, lstrcmpiW(made.windowClass, L"EDIT") == 0 && !(made.style & ES_READONLY));
         this->colour_ = font.Color;
         if (this->window_) {
             SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), shown());
