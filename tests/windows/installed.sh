@@ -2,7 +2,9 @@
 # The Windows installer under Wine, in a fresh prefix on Xvfb with openbox:
 # a silent install, the installed program driven with xdotool and read back
 # (readback.exe), «Выход», the close box and Alt+F4 each ending it with 0, a
-# silent uninstall that leaves nothing behind.
+# silent uninstall that leaves nothing behind; an install into a folder that
+# cannot be written, and an uninstall while the program runs, each fail and
+# change nothing.
 #   installed.sh path/to/branching-VERSION-setup.exe path/to/readback.exe
 set -u
 setup=$(realpath "$1")
@@ -24,8 +26,19 @@ rez=103 branch=105 phi=107 theta=110
 # The text of the child with that id.
 text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print $5; exit }'; }
 
+# A folder that cannot be written, even by root: a drive on /sys. The silent
+# install fails, and registers nothing.
+ln -s /sys "$WINEPREFIX/dosdevices/r:"
+wine "$setup" /S '/D=R:\branching'
+code=$?
+check "an install into a folder that cannot be written fails (status $code)" test "$code" != 0
+check "and registers nothing" sh -c "! wine reg query '$key' >/dev/null 2>&1"
+check "and makes no shortcut" test ! -e "$shortcut"
+
 wine "$setup" /S
-check "the silent install ends with 0 and puts the program in Program Files" test -f "$installed/branching.exe"
+code=$?
+check "the silent install ends with 0 (got $code) and puts the program in Program Files" \
+    test "$code" = 0 -a -f "$installed/branching.exe"
 imports=$(LC_ALL=C x86_64-w64-mingw32-objdump -p "$installed/branching.exe" | sed -n 's/^\tDLL Name: //p' | tr a-z A-Z | sort | xargs)
 check "the program needs no DLL but Windows' own (got $imports)" \
     test "$imports" = "COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL USER32.DLL"
@@ -115,6 +128,19 @@ start_program
 xdotool key alt+F4
 wait_exit
 check "Alt+F4 ends it with 0 (got $code)" test "$code" = 0
+
+# Uninstalling while the program runs is refused and changes nothing. With
+# _?= the uninstaller runs from its folder rather than from a copy, so that
+# its status is the uninstall's; the folder's short name, as NSIS reads _?=
+# to the end of the line and a quoted one would not be seen.
+start_program
+wine "$installed/uninstall.exe" /S "_?=$(wine winepath -s 'C:\Program Files\branching' 2>/dev/null | tr -d '\r')"
+code=$?
+check "uninstalling while the program runs fails (status $code)" test "$code" != 0
+check "and leaves the program, the shortcut and the entry" \
+    sh -c "test -f '$installed/branching.exe' -a -f '$shortcut' && wine reg query '$key' >/dev/null 2>&1"
+xdotool key alt+F4
+wait_exit
 
 kill "$program_pid" 2>/dev/null # one left running would keep its files
 wine "$installed/uninstall.exe" /S
