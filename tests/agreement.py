@@ -101,6 +101,7 @@ class Texts:
             rng.choice(["abc", "", " ", "inf", "nan", "e5", sep + sep + "3", "--1", "1" + sep + "2" + sep + "3"]),
             "".join(rng.choice("0123456789" + sep + other + "-+eбю \u00a0\t") for _ in range(rng.randrange(1, 12))),
             "".join(chr(0x0660 + int(d)) if d.isdigit() else d for d in n),  # Arabic-Indic digits
+            "".join(chr(0x0660 + int(d)) if d.isdigit() else "\u066b" if d == sep else d for d in n),  # ١٫٥
             "".join(chr(0x0966 + int(d)) if d.isdigit() else d for d in n),  # Devanagari digits
         ]
         return rng.choice(choices)
