@@ -73,9 +73,8 @@ HBRUSH ColourBrush(TColor color)
 
 HBRUSH StaticBrush(HDC dc)
 {
-    if (!(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE))
-        return ColourBrush(clBtnFace);
-    SetBkMode(dc, TRANSPARENT);
+    if (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)
+        SetBkMode(dc, TRANSPARENT);
     return ColourBrush(clBtnFace);
 }
 

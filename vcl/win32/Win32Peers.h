@@ -94,9 +94,9 @@ protected:
     ~Notified() = default;
 };
 
-// The brush a static or read-only control paints its background with, and
-// that background set as the DC's: the window colour, or on a palette screen
-// the palette's colour nearest to it (Wine paints the others black there).
+// The brush a static or read-only control paints its background with: the
+// window colour. On a palette screen its text goes on a transparent ground,
+// since Wine paints an opaque one black there.
 HBRUSH StaticBrush(HDC dc);
 
 // The font for the layer's, scaled to the screen; one for each different
