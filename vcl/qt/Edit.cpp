@@ -5,6 +5,13 @@
 #include "Text.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -12,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace vcl::qt {
 
@@ -50,11 +58,66 @@ protected:
             insert(toQString(backend::DecimalSeparator()));
             return;
         }
+        if (event->matches(QKeySequence::Paste) && !roomFor(QClipboard::Clipboard))
+            return;
         QLineEdit::keyPressEvent(event);
+    }
+
+    // Qt's line edit takes memory for an insertion before any validator
+    // sees it (a command of its undo history for each character), and does
+    // not survive running out: a paste is weighed before Qt has it, by the
+    // keyboard, the middle button, the context menu or a drop.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::MiddleButton && !roomFor(QClipboard::Selection))
+            return;
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+            connect(pasteAction, &QAction::triggered, this, [this] {
+                if (roomFor(QClipboard::Clipboard))
+                    paste();
+            });
+        }
+        menu->exec(event->globalPos());
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        if (event->mimeData()->hasText() && !roomFor(event->mimeData()->text().size())) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::dropEvent(event);
     }
 
 private:
     static constexpr qsizetype longText = 4096;
+
+    bool roomFor(QClipboard::Mode mode) { return roomFor(QGuiApplication::clipboard()->text(mode).size()); }
+
+    // Whether the field's text with `added` more characters can be held;
+    // if not, the user is told, once the event in hand is over.
+    bool roomFor(qsizetype added)
+    {
+        const qsizetype length = text().size() + added;
+        if (added <= longText || RoomForText(static_cast<std::size_t>(length)))
+            return true;
+        refuseLater();
+        return false;
+    }
+
+    static void refuseLater()
+    {
+        QTimer::singleShot(0, [] {
+            guarded([] { throw Exception("Текст не вставлен: для такого длинного текста не хватает памяти."); });
+        });
+    }
 
     // Qt's line edit passes every change through its validator: the text
     // before and after the insertion is the text it had, so what lies between
@@ -71,9 +134,7 @@ private:
             if (text.size() > before_.size() && text.size() > longText && !RoomForText(static_cast<std::size_t>(text.size()))) {
                 // Qt's layout would run out of memory painting it, and Qt does
                 // not survive that: the edit is undone, and the user told.
-                QTimer::singleShot(0, [] {
-                    guarded([] { throw Exception("Текст не вставлен: для такого длинного текста не хватает памяти."); });
-                });
+                refuseLater();
                 return Invalid;
             }
             if (!hasBreak(text))
