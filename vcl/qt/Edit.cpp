@@ -58,19 +58,26 @@ protected:
             insert(toQString(backend::DecimalSeparator()));
             return;
         }
-        if (event->matches(QKeySequence::Paste) && !roomFor(QClipboard::Clipboard))
+        if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+            pasteFrom(QClipboard::Clipboard);
             return;
+        }
         QLineEdit::keyPressEvent(event);
     }
 
     // Qt's line edit takes memory for an insertion before any validator
     // sees it (a command of its undo history for each character), and does
     // not survive running out: a paste is weighed before Qt has it, by the
-    // keyboard, the middle button, the context menu or a drop.
+    // keyboard, the middle button, the context menu or a drop. The text is
+    // asked of its owner once, as some serve it only once.
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::MiddleButton && !roomFor(QClipboard::Selection))
+        if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            pasteFrom(QClipboard::Selection);
             return;
+        }
         QLineEdit::mouseReleaseEvent(event);
     }
 
@@ -79,10 +86,7 @@ protected:
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
         if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
             disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-            connect(pasteAction, &QAction::triggered, this, [this] {
-                if (roomFor(QClipboard::Clipboard))
-                    paste();
-            });
+            connect(pasteAction, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
         }
         menu->exec(event->globalPos());
     }
@@ -99,7 +103,13 @@ protected:
 private:
     static constexpr qsizetype longText = 4096;
 
-    bool roomFor(QClipboard::Mode mode) { return roomFor(QGuiApplication::clipboard()->text(mode).size()); }
+    // As QLineEdit::paste() does, once the text is known to fit.
+    void pasteFrom(QClipboard::Mode mode)
+    {
+        const QString pasted = QGuiApplication::clipboard()->text(mode);
+        if ((!pasted.isEmpty() || hasSelectedText()) && roomFor(pasted.size()))
+            insert(pasted);
+    }
 
     // Whether the field's text with `added` more characters can be held;
     // if not, the user is told, once the event in hand is over.
