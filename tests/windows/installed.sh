@@ -13,18 +13,13 @@ here=$(dirname "$(realpath "$0")")
 . "$here/../check.sh"
 export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 . "$here/wine-session.sh"
+. "$here/program.sh"
 
 installed="$WINEPREFIX/drive_c/Program Files/branching"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.labwork.branching'
 
-# reg prints in the console's code page.
-registry() { wine reg query "$key" /v "$1" 2>/dev/null | iconv -f CP866 -t UTF-8 | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | tr -d '\r'; }
-readback() { wine "$readback_exe" 2>/dev/null | tr -d '\r' | sed 's/\xe2\x81\xa8\|\xe2\x81\xa9//g'; }
-# The controls' ids: numbered from 100 in the order of the window's description.
-rez=103 branch=105 phi=107 theta=110
-# The text of the child with that id.
-text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print $5; exit }'; }
+registry() { registry_value "$key" "$1"; }
 
 # A folder that cannot be written, even by root: a drive on /sys. The silent
 # install fails, and registers nothing.
@@ -50,23 +45,7 @@ check "the entry names the version and the icon" test "$(registry DisplayVersion
 start_program() {
     (cd "$installed" && exec wine branching.exe) >"$session_dir/program.log" 2>&1 &
     program_pid=$!
-    wait_until 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
-    window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    sleep 0.3
-}
-wait_exit() { # sets code
-    local waited=0
-    while kill -0 "$program_pid" 2>/dev/null && [ $waited -lt 200 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        code="still running"
-        return
-    fi
-    wait "$program_pid"
-    code=$?
+    wait_for_window
 }
 
 start_program

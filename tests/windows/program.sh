@@ -1,0 +1,37 @@
+# Sourced by the tests of an installed program under Wine, after
+# wine-session.sh, with readback_exe set: reading its window back, and
+# waiting for it to end.
+
+# reg prints in the console's code page.
+registry_value() { # key name
+    wine reg query "$1" /v "$2" 2>/dev/null | iconv -f CP866 -t UTF-8 | sed -n "s/^ *$2 *REG_[A-Z_]* *//p" | tr -d '\r'
+}
+readback() { wine "$readback_exe" 2>/dev/null | tr -d '\r' | sed 's/\xe2\x81\xa8\|\xe2\x81\xa9//g'; }
+# The controls' ids: numbered from 100 in the order of the window's description.
+rez=103 branch=105 phi=107 theta=110
+# The text of the child with that id.
+text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print $5; exit }'; }
+
+# Once the program started in the background as program_pid: its window
+# shown and focused, its X window in $window.
+wait_for_window() {
+    wait_until 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
+    window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.3
+}
+
+# Waits up to 20 s for program_pid to end; sets code to its status.
+wait_exit() {
+    local waited=0
+    while kill -0 "$program_pid" 2>/dev/null && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        code="still running"
+        return
+    fi
+    wait "$program_pid"
+    code=$?
+}
