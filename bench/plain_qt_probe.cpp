@@ -1,9 +1,12 @@
 // The second floor: the same window written directly in Qt Widgets, as a
 // careful programmer would without our layer: the same controls, texts,
-// fonts, icon, translation and centring, and the picture decoded with
-// libjpeg, the same way, at its first paint.
+// fonts, icon, translation and centring, the picture decoded with libjpeg,
+// the same way, at its first paint, and a plain handler of «Вычислить» that
+// reads, computes and shows with the same formula.
 
 #include "formula_jpg.h"
+
+#include "calc/Branching.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -103,13 +107,14 @@ int main(int argc, char* argv[])
         caption->setAutoFillBackground(true);
         caption->move(left, top);
         caption->adjustSize();
+        return caption;
     };
     label("f = ", 16, 16);
     label("Ответ: rez = ", 40, 96);
     label("Q = ", 10, 48);
-    label("...", 160, 96);
+    QLabel* rez = label("...", 160, 96);
     label("Номер ветви: ", 40, 128);
-    label("...", 169, 128);
+    QLabel* branch = label("...", 169, 128);
     auto* picture = new Picture(client);
     picture->setGeometry(144, 8, 257, 81);
     auto* phi = new QLineEdit(QStringLiteral("1,3"), client);
@@ -122,6 +127,24 @@ int main(int argc, char* argv[])
     auto* theta = new QLineEdit(QStringLiteral("1"), client);
     theta->setFont(big);
     theta->setGeometry(43, 44, 86, 28);
+    QObject::connect(compute, &QPushButton::clicked, [&] {
+        const QLocale locale;
+        bool phiOk = false;
+        bool thetaOk = false;
+        const float phiValue = locale.toFloat(phi->text(), &phiOk);
+        const float thetaValue = locale.toFloat(theta->text(), &thetaOk);
+        if (!phiOk || !thetaOk) {
+            QMessageBox::critical(&window, QString(), QStringLiteral("Не число."));
+            return;
+        }
+        const int number = SelectBranch(phiValue, thetaValue);
+        branch->setText(QString::number(number));
+        branch->adjustSize();
+        rez->setText(number ? locale.toString(Rez(number, phiValue, thetaValue), 'f', 4)
+                            : QStringLiteral("Нет значения!"));
+        rez->adjustSize();
+    });
+    QObject::connect(exit, &QPushButton::clicked, &application, &QApplication::quit);
     QWidget::setTabOrder(phi, compute);
     QWidget::setTabOrder(compute, exit);
     QWidget::setTabOrder(exit, theta);

@@ -1,6 +1,8 @@
-// The floor of the Windows first-frame benchmark: the same window written
-// straight in Win32, as a naive program would be. The same controls, texts,
-// fonts, icon and picture; the picture decoded with libjpeg at the first paint.
+// The floor of the Windows benchmarks: the same window written straight in
+// Win32, as a naive program would be. The same controls, texts, fonts, icon
+// and picture; the picture decoded with libjpeg at the first paint; a plain
+// handler of «Вычислить» that reads, computes with the same formula, and
+// shows the result in labels sized to their text.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,9 +14,12 @@
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
 
+#include <cwchar>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "calc/Branching.h"
 #include "formula_jpg.h"
 
 namespace {
@@ -69,11 +74,72 @@ LRESULT CALLBACK picture(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
+// The controls' ids, numbered from 193 in the order they are made.
+constexpr int rezId = 196, branchId = 198, phiId = 200, computeId = 201, exitId = 202, thetaId = 203;
+
+wchar_t decimalSeparator()
+{
+    wchar_t separator[4] = L".";
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 4);
+    return separator[0];
+}
+
+bool read(HWND window, int id, float& value)
+{
+    wchar_t text[64] = L"";
+    GetDlgItemTextW(window, id, text, 64);
+    const wchar_t separator = decimalSeparator();
+    for (wchar_t& c : text)
+        if (c == separator)
+            c = L'.';
+    wchar_t* end = nullptr;
+    value = std::wcstof(text, &end);
+    return end != text && *end == 0;
+}
+
+// The label's text, and its width made the text's.
+void show(HWND window, int id, const std::wstring& text)
+{
+    HWND label = GetDlgItem(window, id);
+    SetWindowTextW(label, text.c_str());
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void compute(HWND window)
+{
+    float phi = 0;
+    float theta = 0;
+    if (!read(window, phiId, phi) || !read(window, thetaId, theta)) {
+        MessageBoxW(window, L"Не число.", L"", MB_ICONERROR);
+        return;
+    }
+    const int branch = SelectBranch(phi, theta);
+    show(window, branchId, std::to_wstring(branch));
+    if (branch == 0) {
+        show(window, rezId, L"Нет значения!");
+        return;
+    }
+    wchar_t rez[64];
+    std::swprintf(rez, 64, L"%.4f", static_cast<double>(Rez(branch, phi, theta)));
+    for (wchar_t& c : rez)
+        if (c == L'.')
+            c = decimalSeparator();
+    show(window, rezId, rez);
+}
+
 LRESULT CALLBACK form(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == 202 && HIWORD(wParam) == BN_CLICKED)
+        if (LOWORD(wParam) == computeId && HIWORD(wParam) == BN_CLICKED)
+            compute(window);
+        if (LOWORD(wParam) == exitId && HIWORD(wParam) == BN_CLICKED)
             DestroyWindow(window);
         return 0;
     case WM_CTLCOLORSTATIC:
