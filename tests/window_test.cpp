@@ -625,22 +625,40 @@ private slots:
         }
     }
 
+    static QAccessibleInterface* notification()
+    {
+        const auto children = widgetOf(Form1->Label6)->parentWidget()->findChildren<QWidget*>();
+        for (QWidget* child : children) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+            if (accessible && accessible->role() == QAccessible::Notification)
+                return accessible;
+        }
+        return nullptr;
+    }
+
+    // Nobody to hear it: a press makes and shows no notice, and so costs
+    // what a plain window's does.
+    void pressWithoutAScreenReaderMakesNoNotice()
+    {
+        if (!commaSeparator())
+            QSKIP("needs a locale whose decimal separator is a comma");
+        if (QAccessible::isActive())
+            QSKIP("a screen reader's session");
+        clickCompute();
+        QCOMPARE(Form1->Label6->GetText(), "2,9739");
+        QCoreApplication::processEvents();
+        QVERIFY(!notification());
+    }
+
     void screenReadersHearTheResultWithoutTheFocusMoving()
     {
         if (!commaSeparator())
             QSKIP("needs a locale whose decimal separator is a comma");
+        if (!QAccessible::isActive())
+            QSKIP("needs Qt's bridge to the accessibility bus: window_test_screen_reader");
         QWidget* button = widgetOf(Form1->Button1);
         button->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), button);
-        auto notification = [] {
-            const auto children = widgetOf(Form1->Label6)->parentWidget()->findChildren<QWidget*>();
-            for (QWidget* child : children) {
-                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
-                if (accessible && accessible->role() == QAccessible::Notification)
-                    return accessible;
-            }
-            return static_cast<QAccessibleInterface*>(nullptr);
-        };
         QTest::keyClick(button, Qt::Key_Space);
         QTRY_VERIFY(notification());
         QCOMPARE(notification()->text(QAccessible::Name), "Номер ветви 1, Ответ: rez 2,9739");

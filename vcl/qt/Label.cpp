@@ -149,6 +149,10 @@ class Announcer final : public QObject {
 public:
     void Changed(QLabel* label)
     {
+        // Without a screen reader nobody hears it: no timer and no notice,
+        // and a press repaints what a plain window's does.
+        if (!QAccessible::isActive())
+            return;
         if (std::find(changed_.begin(), changed_.end(), label) == changed_.end())
             changed_.emplace_back(label);
         if (!scheduled_) {
