@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <utility>
 
 using vcl::win32::Scaled;
 using vcl::win32::WindowOf;
@@ -360,8 +361,24 @@ TEST_P(Pastes, KeepTheFirstLineOrCell)
 
 INSTANTIATE_TEST_SUITE_P(Conformance, Pastes, testing::ValuesIn(conformance::pastes), RowName());
 
-// The results are read-only edits, so that they can be selected and copied;
-// each still shows the whole of its text, as a label sized to it does.
+std::wstring classOf(HWND window)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    return name;
+}
+
+// A click on a result, as the mouse makes it.
+void clickOn(HWND window, LPARAM where)
+{
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(window, WM_LBUTTONUP, 0, where);
+    runQueue();
+}
+
+// The results are static text, cheap to change, until the mouse comes down
+// on one: then a read-only edit, so that it can be selected and copied. Each
+// shows the whole of its text, either way, as a label sized to it does.
 TEST_F(Window, ResultsShowTheirWholeText)
 {
     pressCompute();
@@ -369,52 +386,79 @@ TEST_F(Window, ResultsShowTheirWholeText)
         HWND window = WindowOf(*label);
         const std::wstring text = vcl::win32::Wide(textOf(window));
         ASSERT_FALSE(text.empty());
-        const auto last = static_cast<WPARAM>(text.size() - 1);
-        const LRESULT position = SendMessageW(window, EM_POSFROMCHAR, last, 0);
+        EXPECT_EQ(classOf(window), L"Static") << "after a press, with no click";
         HDC dc = GetDC(window);
         HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        SIZE whole{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &whole);
         SIZE glyph{};
         GetTextExtentPoint32W(dc, &text.back(), 1, &glyph);
         SelectObject(dc, previous);
         ReleaseDC(window, dc);
         RECT client{};
         GetClientRect(window, &client);
-        EXPECT_LE(static_cast<short>(LOWORD(position)) + glyph.cx, client.right) << textOf(window);
+        EXPECT_LE(whole.cx, client.right) << textOf(window);
+
+        clickOn(window, MAKELPARAM(1, client.bottom / 2));
+        window = WindowOf(*label);
+        ASSERT_EQ(classOf(window), L"Edit") << "once clicked";
+        EXPECT_EQ(textOf(window), vcl::win32::Narrow(text.c_str(), text.size()));
+        RECT edit{};
+        GetClientRect(window, &edit);
+        EXPECT_EQ(edit.right, client.right) << "the same size";
+        const auto last = static_cast<WPARAM>(text.size() - 1);
+        const LRESULT position = SendMessageW(window, EM_POSFROMCHAR, last, 0);
+        EXPECT_LE(static_cast<short>(LOWORD(position)) + glyph.cx, edit.right) << textOf(window);
         EXPECT_EQ(SendMessageW(window, EM_GETMARGINS, 0, 0), 0) << "no margins, as a label has none";
     }
 }
 
-// A double click on a result selects all of it, past its sign and its comma,
-// and Ctrl+C copies that.
-TEST_F(Window, ADoubleClickSelectsTheWholeResult)
+std::string copiedFrom(HWND window)
 {
-    setText(Form1->Edit3, "0,3");
-    setText(Form1->Edit1, "0,06");
-    pressCompute();
-    HWND value = WindowOf(*Form1->Label6);
-    ASSERT_EQ(textOf(value), "-17,8148");
-    RECT box{};
-    GetClientRect(value, &box);
-    const LPARAM digits = MAKELPARAM(box.right - 4, box.bottom / 2);
-    // The second press of a double click, as the window's class asks for them.
-    PostMessageW(value, WM_LBUTTONDBLCLK, MK_LBUTTON, digits);
-    PostMessageW(value, WM_LBUTTONUP, 0, digits);
-    runQueue();
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(value, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, 8u);
-    SendMessageW(value, WM_COPY, 0, 0);
-    ASSERT_TRUE(OpenClipboard(value));
+    SendMessageW(window, WM_COPY, 0, 0);
     std::string copied;
+    if (!OpenClipboard(window))
+        return "(no clipboard)";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         const auto* text = static_cast<const wchar_t*>(GlobalLock(data));
         copied = vcl::win32::Narrow(text, wcslen(text));
         GlobalUnlock(data);
     }
     CloseClipboard();
-    EXPECT_EQ(copied, "-17,8148");
+    return copied;
+}
+
+// A double click on a result selects all of it, past its sign and its comma,
+// and Ctrl+C copies that: the first double click too, whose first click
+// went to the static text, and a double click on the edit it became.
+TEST_F(Window, ADoubleClickSelectsTheWholeResult)
+{
+    setText(Form1->Edit3, "0,3");
+    setText(Form1->Edit1, "0,06");
+    pressCompute();
+    ASSERT_EQ(textOf(WindowOf(*Form1->Label6)), "-17,8148");
+    RECT box{};
+    GetClientRect(WindowOf(*Form1->Label6), &box);
+    const LPARAM digits = MAKELPARAM(box.right - 4, box.bottom / 2);
+    auto selection = [] {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(WindowOf(*Form1->Label6), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::pair{start, end};
+    };
+    // Two clicks in quick succession, the first on the static text.
+    clickOn(WindowOf(*Form1->Label6), digits);
+    clickOn(WindowOf(*Form1->Label6), digits);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 8}));
+    EXPECT_EQ(copiedFrom(WindowOf(*Form1->Label6)), "-17,8148");
+
+    // The second press of a double click on the edit, as its class asks for them.
+    SendMessageW(WindowOf(*Form1->Label6), EM_SETSEL, 8, 8);
+    PostMessageW(WindowOf(*Form1->Label6), WM_LBUTTONDBLCLK, MK_LBUTTON, digits);
+    PostMessageW(WindowOf(*Form1->Label6), WM_LBUTTONUP, 0, digits);
+    runQueue();
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 8}));
 }
 
 TEST_F(Window, AnErrorBoxNamesTheFieldAndTheLabelsStay)

@@ -1,5 +1,8 @@
 #include "Win32Peers.h"
 
+#include <windowsx.h>
+
+#include <cstdlib>
 #include <optional>
 
 namespace vcl::win32 {
@@ -7,7 +10,10 @@ namespace vcl::win32 {
 namespace {
 
 // A label: static text, or, where its text may be selected and copied, a
-// read-only edit without a border that Tab passes by.
+// read-only edit without a border that Tab passes by. A selectable label is
+// static text too until the mouse first comes down on it: an edit takes
+// half as long again to show each new result, and until then nobody needs
+// to select one (Tab passes it by, and screen readers read the text alike).
 class LabelPeer final : public ChildPeer<backend::LabelPeer> {
 public:
     using ChildPeer::ChildPeer;
@@ -39,6 +45,7 @@ public:
         if (selectable == selectable_)
             return;
         selectable_ = selectable;
+        editing_ = false;
         fitting_.reset();
         remake();
     }
@@ -60,16 +67,42 @@ public:
 private:
     Kind kind() const override
     {
-        return selectable_ ? Kind{L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT} : Kind{L"STATIC", SS_LEFT | SS_NOPREFIX};
+        if (editing_)
+            return {L"EDIT", ES_READONLY | ES_AUTOHSCROLL | ES_LEFT};
+        // SS_NOTIFY: a selectable one has the mouse's messages, not its parent.
+        return {L"STATIC", SS_LEFT | SS_NOPREFIX | (selectable_ ? DWORD(SS_NOTIFY) : 0)};
     }
 
     std::wstring initialText() const override { return Wide(text_); }
 
-    // A result is one value: a double click selects all of it, not the word
-    // a comma or a minus would end.
     LRESULT Message(WNDPROC base, UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_LBUTTONDBLCLK && selectable_) {
+        if (selectable_ && !editing_)
+            switch (message) {
+            case WM_SETCURSOR:
+                SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+                return TRUE;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_RBUTTONDOWN:
+                // Made the edit, which has the click: the static one goes.
+                editing_ = true;
+                remake();
+                SendMessageW(window_, message, wParam, lParam);
+                if (message == WM_LBUTTONDOWN)
+                    firstClick_ = {GetMessageTime(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                return 0;
+            default:
+                break;
+            }
+        // A result is one value: a double click selects all of it, not the
+        // word a comma or a minus would end. The click that made the edit
+        // went to the static text, so the system sees no double click in
+        // the next one; it is told by the time and the place.
+        const bool secondOfFirst = message == WM_LBUTTONDOWN && firstClick_ && secondClick(lParam);
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN)
+            firstClick_.reset();
+        if (selectable_ && (message == WM_LBUTTONDBLCLK || secondOfFirst)) {
             SetFocus(window_);
             SendMessageW(window_, EM_SETSEL, 0, -1);
             return 0;
@@ -80,8 +113,15 @@ private:
     // An edit's font brings margins that a label has not.
     void fontChanged() const override
     {
-        if (selectable_)
+        if (editing_)
             SendMessageW(window_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+
+    bool secondClick(LPARAM lParam) const
+    {
+        return static_cast<UINT>(GetMessageTime() - firstClick_->time) <= GetDoubleClickTime() &&
+               std::abs(GET_X_LPARAM(lParam) - firstClick_->x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               std::abs(GET_Y_LPARAM(lParam) - firstClick_->y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     }
 
     // On a screen's memory DC: the label may have no window yet.
@@ -100,8 +140,15 @@ private:
         return {UnscaledUp(width), UnscaledUp(static_cast<int>(metrics.tmHeight))};
     }
 
+    struct Click {
+        LONG time;
+        int x, y;
+    };
+
     String text_;
     bool selectable_ = false;
+    bool editing_ = false; // a selectable label made the edit, by the mouse
+    std::optional<Click> firstClick_; // the click that made it, for a double click
     mutable std::optional<backend::Size> fitting_; // until the text or the font changes
 };
 
