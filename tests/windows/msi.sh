@@ -64,22 +64,7 @@ check "one program in Program Files (got $(ls "$installed" 2>&1 | xargs))" test 
 check "one Start-menu shortcut, «Ветвления» (got $(shortcuts | sed 's|.*/||' | xargs))" \
     test "$(shortcuts | sed 's|.*/||')" = Ветвления.lnk
 
-# Started from its shortcut: start /wait ends with the program's status.
-(exec wine start /wait /unix "$(shortcuts)") >"$session_dir/program.log" 2>&1 &
-program_pid=$!
-wait_for_window
-check "started from the shortcut, the program shows its window (fields $(text_of $phi) and $(text_of $theta))" \
-    test "$(text_of $phi) $(text_of $theta)" = "1,3 1"
-xdotool type --delay 50 "6"
-xdotool key --delay 50 Tab Tab Tab ctrl+a
-xdotool type --delay 50 -- "-1"
-xdotool key --delay 50 Tab Tab space
-wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
-check "φ = 6, θ = -1: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
-    test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
-xdotool key --delay 50 Tab space # «Выход»
-wait_exit
-check "«Выход» ends it with 0 (got $code)" test "$code" = 0
+run_from_shortcut "$(shortcuts)"
 
 wine msiexec /x "$(windows_path "$msi")" /qn
 code=$?

@@ -45,21 +45,7 @@ check "the entry names the user's folder (got $location)" \
     test "$location" = "$(wine winepath -w "$installed" 2>/dev/null | tr -d '\r')"
 check "and nothing per machine (got $(machine_wide | xargs))" test -z "$(machine_wide)"
 
-(exec wine start /wait /unix "$shortcut") >"$session_dir/program.log" 2>&1 &
-program_pid=$!
-wait_for_window
-check "started from the shortcut, the program shows its window (fields $(text_of $phi) and $(text_of $theta))" \
-    test "$(text_of $phi) $(text_of $theta)" = "1,3 1"
-xdotool type --delay 50 "6"
-xdotool key --delay 50 Tab Tab Tab ctrl+a
-xdotool type --delay 50 -- "-1"
-xdotool key --delay 50 Tab Tab space
-wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
-check "φ = 6, θ = -1: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
-    test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
-xdotool key --delay 50 Tab space # «Выход»
-wait_exit
-check "«Выход» ends it with 0 (got $code)" test "$code" = 0
+run_from_shortcut "$shortcut"
 
 quiet_uninstall
 check "the entry's quiet uninstall removes the program's folder" test ! -e "$installed"

@@ -1,6 +1,6 @@
 # Sourced by the tests of an installed program under Wine, after
-# wine-session.sh, with readback_exe set: reading its window back, and
-# waiting for it to end.
+# wine-session.sh and check.sh, with readback_exe set: reading its window
+# back, waiting for it to end, and a run from its shortcut.
 
 # reg prints in the console's code page.
 registry_value() { # key name
@@ -34,4 +34,24 @@ wait_exit() {
     fi
     wait "$program_pid"
     code=$?
+}
+
+# Started from its shortcut (start /wait ends with the program's status):
+# its window as designed, φ = 6 and θ = -1 by the keyboard, «Выход»; checked.
+run_from_shortcut() { # the .lnk
+    (exec wine start /wait /unix "$1") >"$session_dir/program.log" 2>&1 &
+    program_pid=$!
+    wait_for_window
+    check "started from the shortcut, the program shows its window (fields $(text_of $phi) and $(text_of $theta))" \
+        test "$(text_of $phi) $(text_of $theta)" = "1,3 1"
+    xdotool type --delay 50 "6"
+    xdotool key --delay 50 Tab Tab Tab ctrl+a
+    xdotool type --delay 50 -- "-1"
+    xdotool key --delay 50 Tab Tab space
+    wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
+    check "φ = 6, θ = -1: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
+        test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
+    xdotool key --delay 50 Tab space # «Выход»
+    wait_exit
+    check "«Выход» ends it with 0 (got $code)" test "$code" = 0
 }
