@@ -214,19 +214,19 @@ private:
         xcb_test_fake_input(connection_, type, keycode, XCB_CURRENT_TIME, root_, 0, 0, 0);
     }
 
+    // The keyboard's mapping is asked of the server once, at the first key.
     xcb_keycode_t keycodeOf(uint32_t keysym) const
     {
         const xcb_setup_t* setup = xcb_get_setup(connection_);
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        Owned<xcb_get_keyboard_mapping_reply_t> mapping(
-            xcb_get_keyboard_mapping_reply(
-                connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)), nullptr),
-            &std::free);
-        if (!mapping)
+        if (!mapping_)
+            mapping_.reset(xcb_get_keyboard_mapping_reply(
+                connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)), nullptr));
+        if (!mapping_)
             return 0;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping_.get());
         for (int code = 0; code < count; ++code)
-            if (keysyms[code * mapping->keysyms_per_keycode] == keysym)
+            if (keysyms[code * mapping_->keysyms_per_keycode] == keysym)
                 return xcb_keycode_t(setup->min_keycode + code);
         return 0;
     }
@@ -264,6 +264,7 @@ private:
     xcb_connection_t* connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
+    mutable Owned<xcb_get_keyboard_mapping_reply_t> mapping_{nullptr, &std::free};
 };
 
 bool runOnce(const Screen& screen, Probe& probe)
