@@ -65,7 +65,7 @@ stop_x() {
 start_program() { # as from a terminal: a script's background job would ignore SIGINT
     LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program" >"$work/out" 2>"$work/err" &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
 }
 wait_exit() { # sets code: the program's status, or "still running" after 10 s
     for _ in $(seq 200); do
@@ -92,7 +92,7 @@ done
 # Started under nohup, a closed terminal does not end it.
 LC_ALL=ru_RU.UTF-8 nohup "$program" >"$work/out" 2>"$work/err" &
 pid=$!
-timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching >/dev/null
+timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching >/dev/null
 kill -s HUP "$pid"
 sleep 0.3
 check "under nohup SIGHUP leaves it running" kill -0 "$pid"
@@ -115,7 +115,7 @@ xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+a
 xdotool type "abc"
 xdotool key Tab space
-box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
+box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
 kill -s TERM "$pid"
 wait_exit
 check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
@@ -125,12 +125,12 @@ check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $c
 for locale in ru_RU.UTF-8 qq_QQ.UTF-8; do
     LC_ALL=$locale env -u XDG_RUNTIME_DIR taskset -c 0 "$program" >"$work/out" 2>&- &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --clearmodifiers ctrl+a 2>/dev/null
     xdotool type "abc" 2>/dev/null
     xdotool key Tab space 2>/dev/null
-    box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
     kill -s TERM "$pid"
     wait_exit
     check "standard error closed, LC_ALL=$locale: a window (${window:+yes}) that takes keys (box: ${box:+yes}), SIGTERM ends it with 0 (got $code)" \
@@ -158,6 +158,22 @@ if ldd "$program" | grep -q libasan; then
 else
     limit_fault -v 102400 "Не хватает памяти: программе разрешено 100 МиБ адресного пространства, нужно не меньше 192 МиБ (ulimit -v)."
 fi
+# Answers each error box the program shows with Return, each once it is up,
+# until none comes for 3 s; sets answered to how many there were.
+answer_boxes() {
+    local box
+    answered=0
+    while [ "$answered" -lt 5 ] && box=$(timeout 3 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+        [ -n "$box" ]; do
+        xdotool windowfocus --sync "$box" 2>/dev/null
+        xdotool key --clearmodifiers Return 2>/dev/null
+        answered=$((answered + 1))
+        for _ in $(seq 100); do
+            xdotool search --all --onlyvisible --pid "$pid" --name '^branching$' >/dev/null 2>&1 || break
+            sleep 0.05
+        done
+    done
+}
 # A limit on address space that the program accepts, then a paste longer
 # than it leaves room for, a press and Return on the box: the program goes on.
 if ! ldd "$program" | grep -q libasan; then
@@ -169,36 +185,31 @@ if ! ldd "$program" | grep -q libasan; then
         (ulimit -v "$kilobytes" && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") \
             >"$work/out" 2>"$work/err" &
         pid=$!
-        window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+        window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
         xdotool windowfocus --sync "$window" 2>/dev/null
         xdotool key --clearmodifiers ctrl+a ctrl+v
-        sleep 2
-        for box in 1 2; do # the refusal's box, then the press's
-            xdotool key --clearmodifiers Return
-            sleep 0.5
-        done
-        xdotool windowfocus --sync "$window" 2>/dev/null
-        xdotool key --clearmodifiers Tab space
-        sleep 1
-        xdotool key --clearmodifiers Return
-        sleep 1
+        answer_boxes # the refusal
+        refused=$answered
+        # A click, not keys: wherever the focus is, it cannot press «Выход».
+        xdotool mousemove --window "$window" --sync 145 180 click 1
+        answer_boxes
         running=$(kill -0 "$pid" 2>/dev/null && echo yes)
         kill -s TERM "$pid" 2>/dev/null
         wait_exit
         kill "$clipboard" 2>/dev/null
-        check "ulimit -v $kilobytes, a paste of $megabytes MB, a press: still running (${running:-no}), SIGTERM ends it with 0 (got $code)" \
-            test -n "$running" -a "$code" = 0
+        check "ulimit -v $kilobytes, a paste of $megabytes MB: one box refuses it (got $refused), a press: still running (${running:-no}), SIGTERM ends it with 0 (got $code)" \
+            test "$refused" = 1 -a -n "$running" -a "$code" = 0
         check "ulimit -v $kilobytes, a paste of $megabytes MB: no core dump" no_core
     done
 fi
 (ulimit -Sn 10 && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
 pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key --clearmodifiers ctrl+a
 xdotool type "abc"
 xdotool key Tab space
-box=$(timeout 5 xdotool search --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
 kill -s TERM "$pid"
 wait_exit
 check "a soft limit of 10 descriptors is raised: the error box shows (${box:+yes}), SIGTERM ends it with 0 (got $code)" \
@@ -209,7 +220,7 @@ check "a soft limit of 10 descriptors is raised: the error box shows (${box:+yes
 for factor in 0 -1 0.1 x; do
     LC_ALL=ru_RU.UTF-8 QT_SCALE_FACTOR=$factor "$program" >"$work/out" 2>"$work/err" &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
     width=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {print $2}')
     kill -s TERM "$pid"
     wait_exit

@@ -31,7 +31,7 @@ wait_until 20 grep -qs "ORCA: Starting registry" "$log" || { echo "FAILED: Orca 
 
 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$session_dir/program.log" 2>&1 &
 pid=$!
-window=$(xdotool search --sync --onlyvisible --pid "$pid" --class branching | head -n1)
+window=$(xdotool search --all --sync --onlyvisible --pid "$pid" --class branching | head -n1)
 xdotool windowfocus --sync "$window"
 failures=0
 expect() { # what, the text Orca must have said
