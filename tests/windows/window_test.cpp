@@ -512,6 +512,30 @@ TEST_F(Window, ScrollBarsShowWhenTheWindowIsSmallerThanItsControls)
     EXPECT_LT(after.top, before.top) << "scrolling moves the controls";
 }
 
+// A result shown while the window is scrolled goes where its label is in the
+// scrolled window, beside «Ответ: rez = », not where it would be unscrolled.
+TEST_F(Window, AResultShownWhileScrolledStaysBesideItsCaption)
+{
+    SetWindowPos(top(), nullptr, 0, 0, Scaled(250), Scaled(150), SWP_NOMOVE | SWP_NOZORDER);
+    runQueue();
+    SendMessageW(top(), WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(top(), WM_VSCROLL, SB_BOTTOM, 0);
+    runQueue();
+    const auto offset = [] {
+        RECT result{};
+        RECT caption{};
+        GetWindowRect(WindowOf(*Form1->Label6), &result);
+        GetWindowRect(WindowOf(*Form1->Label4), &caption);
+        return std::pair{result.left - caption.left, result.top - caption.top};
+    };
+    const std::pair<LONG, LONG> designed{Scaled(160 - 40), 0};
+    EXPECT_EQ(offset(), designed);
+    pressCompute();
+    runQueue();
+    EXPECT_NE(textOf(WindowOf(*Form1->Label6)), "...");
+    EXPECT_EQ(offset(), designed);
+}
+
 // One resize that brings both bars: the vertical one pages by the height that
 // the horizontal one leaves, so scrolled to the end «Выход» shows whole.
 TEST_F(Window, ScrolledToTheEndAfterOneShrinkTheLastButtonShowsWhole)

@@ -9,8 +9,8 @@ namespace {
 
 class ButtonPeer final : public ChildPeer<backend::ButtonPeer> {
 public:
-    ButtonPeer(HWND parent, std::function<void()> clicked)
-        : ChildPeer(parent)
+    ButtonPeer(WindowHolder* owner, std::function<void()> clicked)
+        : ChildPeer(owner)
         , clicked_(std::move(clicked))
     {
     }
@@ -38,9 +38,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::ButtonPeer> NewButton(HWND parent, std::function<void()> clicked)
+std::unique_ptr<backend::ButtonPeer> NewButton(WindowHolder* owner, std::function<void()> clicked)
 {
-    return std::make_unique<ButtonPeer>(parent, std::move(clicked));
+    return std::make_unique<ButtonPeer>(owner, std::move(clicked));
 }
 
 } // namespace vcl::win32

@@ -91,9 +91,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::EditPeer> NewEdit(HWND parent)
+std::unique_ptr<backend::EditPeer> NewEdit(WindowHolder* owner)
 {
-    return std::make_unique<EditPeer>(parent);
+    return std::make_unique<EditPeer>(owner);
 }
 
 } // namespace vcl::win32

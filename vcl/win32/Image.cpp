@@ -17,8 +17,8 @@ const wchar_t* imageClass()
 
 class ImagePeer final : public ChildPeer<backend::ImagePeer> {
 public:
-    ImagePeer(HWND parent, std::function<void(TCanvas&)> paint)
-        : ChildPeer(parent)
+    ImagePeer(WindowHolder* owner, std::function<void(TCanvas&)> paint)
+        : ChildPeer(owner)
         , paint_(std::move(paint))
     {
     }
@@ -57,9 +57,9 @@ LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-std::unique_ptr<backend::ImagePeer> NewImage(HWND parent, std::function<void(TCanvas&)> paint)
+std::unique_ptr<backend::ImagePeer> NewImage(WindowHolder* owner, std::function<void(TCanvas&)> paint)
 {
-    return std::make_unique<ImagePeer>(parent, std::move(paint));
+    return std::make_unique<ImagePeer>(owner, std::move(paint));
 }
 
 } // namespace vcl::win32

@@ -154,9 +154,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend::LabelPeer> NewLabel(HWND parent)
+std::unique_ptr<backend::LabelPeer> NewLabel(WindowHolder* owner)
 {
-    return std::make_unique<LabelPeer>(parent);
+    return std::make_unique<LabelPeer>(owner);
 }
 
 } // namespace vcl::win32

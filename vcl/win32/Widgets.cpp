@@ -4,6 +4,7 @@
 #include "Win32Peers.h"
 
 #include <map>
+#include <unordered_map>
 #include <tuple>
 
 namespace vcl::win32 {
@@ -137,20 +138,38 @@ HFONT DesignFont(const TFont& font, bool field)
     return shared;
 }
 
-WindowHolder* HolderOf(HWND window)
+namespace {
+
+std::unordered_map<HWND, WindowHolder*>& holders()
 {
-    return window ? reinterpret_cast<WindowHolder*>(GetWindowLongPtrW(window, GWLP_USERDATA)) : nullptr;
+    static std::unordered_map<HWND, WindowHolder*> map;
+    return map;
 }
 
-HWND ClientOf(backend::Peer* owner)
+} // namespace
+
+WindowHolder* HolderOf(HWND window)
 {
-    auto* holder = dynamic_cast<WindowHolder*>(owner);
-    return holder ? holder->Client() : nullptr;
+    const auto found = holders().find(window);
+    return found == holders().end() ? nullptr : found->second;
+}
+
+void Hold(HWND window, WindowHolder* holder)
+{
+    if (holder)
+        holders()[window] = holder;
+    else
+        holders().erase(window);
+}
+
+WindowHolder* HolderOf(backend::Peer* peer)
+{
+    return dynamic_cast<WindowHolder*>(peer);
 }
 
 HWND WindowOf(backend::Peer* peer)
 {
-    auto* holder = dynamic_cast<WindowHolder*>(peer);
+    WindowHolder* holder = HolderOf(peer);
     return holder ? holder->Window() : nullptr;
 }
 
@@ -169,30 +188,6 @@ HWND parking()
     return window;
 }
 
-Notified* notifiedOf(HWND window)
-{
-    return dynamic_cast<Notified*>(HolderOf(window));
-}
-
-LRESULT CALLBACK clientProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_COMMAND:
-        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam))) {
-            control->Command(HIWORD(wParam));
-            return 0;
-        }
-        break;
-    case WM_CTLCOLORSTATIC:
-        if (Notified* control = notifiedOf(reinterpret_cast<HWND>(lParam)))
-            return control->ColourStatic(reinterpret_cast<HDC>(wParam));
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 } // namespace
 
 const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
@@ -205,12 +200,6 @@ const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure)
     windowClass.hbrBackground = ColourBrush(clBtnFace);
     windowClass.lpszClassName = name;
     RegisterClassExW(&windowClass);
-    return name;
-}
-
-const wchar_t* ClientClass()
-{
-    static const wchar_t* name = RegisterWindowClass(L"BranchingClient", clientProcedure);
     return name;
 }
 
@@ -228,7 +217,7 @@ HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, H
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window)
         throw Exception("Не удалось создать окно элемента управления.");
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(holder));
+    Hold(window, holder);
     return window;
 }
 

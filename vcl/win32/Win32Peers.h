@@ -41,39 +41,54 @@ int UnscaledUp(int screenPixels); // the design length that covers them
 HBRUSH ColourBrush(TColor color);
 COLORREF ColourOf(TColor color);
 
-// What every Win32 peer holds: its window, and the window inside it where the
-// windows of child controls go (the same for all but a form).
+// A control shown in a window that is not made yet: its own window is made
+// right after that one.
+class Pending {
+public:
+    virtual void Make() = 0;
+
+protected:
+    ~Pending() = default;
+};
+
+// What every Win32 peer holds: its window, made if it was not yet, where the
+// windows of its child controls go too.
 class WindowHolder {
 public:
     virtual HWND Window() const = 0;
-    virtual HWND Client() const = 0;
     virtual const String& AccessibleName() const = 0;
     virtual const String& AccessibleDescription() const = 0;
+
+    // A window that is made late (a form's) keeps the controls shown in it
+    // until then; the others are made by then.
+    virtual bool Made() const { return true; }
+    virtual void MakeAfter(Pending& control) { control.Make(); }
+    virtual void Forget(Pending& /*control*/) {}
 
 protected:
     ~WindowHolder() = default;
 };
 
-// The peers, each made by its own file for Factories.cpp.
-std::unique_ptr<backend::LabelPeer> NewLabel(HWND parent);
-std::unique_ptr<backend::EditPeer> NewEdit(HWND parent);
-std::unique_ptr<backend::ButtonPeer> NewButton(HWND parent, std::function<void()> clicked);
-std::unique_ptr<backend::ImagePeer> NewImage(HWND parent, std::function<void(TCanvas&)> paint);
+// The peers, each made by its own file for Factories.cpp, in their owner's
+// window (or in none).
+std::unique_ptr<backend::LabelPeer> NewLabel(WindowHolder* owner);
+std::unique_ptr<backend::EditPeer> NewEdit(WindowHolder* owner);
+std::unique_ptr<backend::ButtonPeer> NewButton(WindowHolder* owner, std::function<void()> clicked);
+std::unique_ptr<backend::ImagePeer> NewImage(WindowHolder* owner, std::function<void(TCanvas&)> paint);
 std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed);
 
-HWND ClientOf(backend::Peer* owner);
 HWND WindowOf(backend::Peer* peer);
 HWND WindowOf(const TControl& control);
+WindowHolder* HolderOf(backend::Peer* peer);
 
-// The peer a window of ours stands for, or null.
+// The peer a window of ours stands for, or null. Kept in the process, not in
+// the window: under Wine each change to a window's own data is a call to
+// Wine's server. Hold with null when the window no longer stands for it.
 WindowHolder* HolderOf(HWND window);
+void Hold(HWND window, WindowHolder* holder);
 
 // A window class of ours, in the button-face colour; returns its name.
 const wchar_t* RegisterWindowClass(const wchar_t* name, WNDPROC procedure);
-
-// The window class of the area that holds a form's controls; it passes their
-// notifications to their peers.
-const wchar_t* ClientClass();
 
 // The window of a child control, with its place, text and visibility; its
 // peer is found from it by HolderOf.
@@ -84,7 +99,7 @@ HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, H
 // sends for Return and Escape.
 int NextControlId();
 
-// Called by the client area for the notifications of its children.
+// Called by the window that holds a control, for the control's notifications.
 class Notified {
 public:
     virtual void Command(WORD code) = 0;
@@ -114,13 +129,12 @@ public:
     ~WindowPeer() override
     {
         if (window_) {
-            SetWindowLongPtrW(window_, GWLP_USERDATA, 0); // no message reaches this peer now
+            Hold(window_, nullptr); // no message reaches this peer now
             DestroyWindow(window_);                        // with the windows of children still inside
         }
     }
 
     HWND Window() const override { return window_; }
-    HWND Client() const override { return Window(); }
 
     void SetAccessibleName(const String& name) override { name_ = name; }
     void SetAccessibleDescription(const String& description) override { description_ = description; }
@@ -147,13 +161,20 @@ protected:
 
 // A control's window is made when first needed, as a window handle in the
 // VCL is: for most controls at their first show, with their place, text and
-// font, as one change of a window rather than one for each of them.
+// font, as one change of a window rather than one for each of them; or, shown
+// in a form not made yet, right after the form's.
 template <class Interface>
-class ChildPeer : public WindowPeer<Interface> {
+class ChildPeer : public WindowPeer<Interface>, public Pending {
 public:
-    explicit ChildPeer(HWND parent)
-        : parent_(parent)
+    explicit ChildPeer(WindowHolder* owner)
+        : owner_(owner)
     {
+    }
+
+    ~ChildPeer() override
+    {
+        if (owner_)
+            owner_->Forget(*this);
     }
 
     HWND Window() const override
@@ -165,19 +186,23 @@ public:
 
     void SetParent(backend::Peer* parent) override
     {
-        HWND client = ClientOf(parent);
-        if (!client)
+        WindowHolder* owner = HolderOf(parent);
+        if (!owner || owner == owner_)
             return;
-        parent_ = client;
-        if (this->window_ && GetParent(this->window_) != client)
-            ::SetParent(this->window_, client);
+        if (owner_)
+            owner_->Forget(*this);
+        owner_ = owner;
+        if (this->window_)
+            ::SetParent(this->window_, owner->Window());
     }
 
     void SetBounds(int left, int top, int width, int height) override
     {
         bounds_ = {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
-        if (shown())
-            MoveWindow(this->window_, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom, TRUE);
+        if (shown()) {
+            const RECT at = placed();
+            MoveWindow(this->window_, at.left, at.top, at.right, at.bottom, TRUE);
+        }
     }
 
     void SetFont(const TFont& font) override
@@ -193,11 +218,16 @@ public:
 
     void Show() override
     {
-        if (!this->window_)
-            create(true);
-        else
-            SetWindowPos(this->window_, nullptr, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom,
+        if (!this->window_) {
+            if (owner_ && !owner_->Made())
+                owner_->MakeAfter(*this);
+            else
+                create(true);
+        } else {
+            const RECT at = placed();
+            SetWindowPos(this->window_, nullptr, at.left, at.top, at.right, at.bottom,
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
     }
 
     void TakeFocus() override { SetFocus(Window()); }
@@ -230,7 +260,7 @@ protected:
         if (!this->window_)
             return;
         const bool visible = shown();
-        SetWindowLongPtrW(this->window_, GWLP_USERDATA, 0);
+        Hold(this->window_, nullptr);
         DestroyWindow(this->window_);
         this->window_ = nullptr;
         if (visible)
@@ -238,11 +268,18 @@ protected:
     }
 
 private:
+    void Make() override
+    {
+        if (!this->window_)
+            create(true);
+    }
+
     void create(bool visible) const
     {
         const Kind made = kind();
+        parent_ = owner_ ? owner_->Window() : nullptr;
         this->window_ = CreateChild(made.windowClass, made.style | (visible ? WS_VISIBLE : 0), made.extendedStyle,
-                                    parent_, bounds_, initialText(), id_, const_cast<ChildPeer*>(this));
+                                    parent_, placed(), initialText(), id_, const_cast<ChildPeer*>(this));
         if (this->font_) {
             SendMessageW(this->window_, WM_SETFONT, reinterpret_cast<WPARAM>(this->font_), FALSE);
             fontChanged();
@@ -261,11 +298,21 @@ private:
             return CallWindowProcW(base, window, message, wParam, lParam); // its peer gone
         LRESULT result = 0;
         guarded([&] { result = peer->Message(base, message, wParam, lParam); });
+        if (message == WM_NCDESTROY) // destroyed with its parent: the map forgets it
+            Hold(window, nullptr);
         return result;
     }
 
-    HWND parent_;
-    RECT bounds_{}; // left, top, width and height on the screen
+    // The bounds in the parent's client area, which a form scrolls.
+    RECT placed() const
+    {
+        return {bounds_.left - GetScrollPos(parent_, SB_HORZ), bounds_.top - GetScrollPos(parent_, SB_VERT),
+                bounds_.right, bounds_.bottom};
+    }
+
+    WindowHolder* owner_;
+    mutable HWND parent_ = nullptr; // the owner's window, once this one is made
+    RECT bounds_{}; // left, top, width and height on the screen, unscrolled
     const int id_ = NextControlId();
 };
 

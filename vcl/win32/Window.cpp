@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vcl::win32 {
@@ -54,56 +55,76 @@ const wchar_t* formClass()
     return name;
 }
 
-// A top-level window, sizeable, with its system menu, minimise and maximise;
-// its controls sit in a client window that scrolls when the window is smaller
-// than their extent. As in a dialog, neither clips its children: they do not
-// overlap, and every child of a clipping window is erased on its own as the
-// window first shows, the largest cost of the first frame under Wine.
+// A top-level window, sizeable, with its system menu, minimise and maximise,
+// that scrolls its controls when it is smaller than their extent. They sit in
+// it directly: a window between them would cost the first frame a window
+// more and its moves. As in a dialog, it does not clip its children: they do
+// not overlap, and every child of a clipping window is erased on its own as
+// the window first shows, the largest cost of the first frame under Wine.
+//
+// Its window is made when first needed, for a form at its first show, with
+// the caption, place, size and icon it has been given by then, and then the
+// windows of the controls shown in it: under Wine each later change of them
+// costs a round of calls to its server, a move most of all.
 class FormPeer final : public WindowPeer<backend::FormPeer> {
 public:
     explicit FormPeer(std::function<void()> closed)
         : closed_(std::move(closed))
     {
-        window_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClass(), L"", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    }
+
+    HWND Window() const override
+    {
         if (!window_)
-            throw Exception("Не удалось создать окно.");
-        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<WindowHolder*>(this)));
-        // Tab and the arrows move between the controls inside the client window too.
-        client_ = CreateWindowExW(WS_EX_CONTROLPARENT, ClientClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+            const_cast<FormPeer*>(this)->make();
+        return window_;
+    }
+
+    bool Made() const override { return window_ != nullptr; }
+    void MakeAfter(Pending& control) override { pending_.push_back(&control); }
+
+    void Forget(Pending& control) override
+    {
+        std::erase(pending_, &control);
+        std::erase(chain_, dynamic_cast<backend::Peer*>(&control));
     }
 
     ~FormPeer() override
     {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        Hold(window_, nullptr);
         for (HICON icon : icons_)
             DestroyIcon(icon);
     }
-
-    HWND Client() const override { return client_; }
 
     void SetParent(backend::Peer* /*parent*/) override {}
 
     void SetBounds(int left, int top, int width, int height) override
     {
-        MoveWindow(window_, Scaled(left), Scaled(top), Scaled(width), Scaled(height), TRUE); // WM_SIZE lays out
+        bounds_ = {Scaled(left), Scaled(top), Scaled(width), Scaled(height)};
+        placed_ = true;
+        if (window_)
+            MoveWindow(window_, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom, TRUE); // WM_SIZE lays out
     }
 
     void SetFont(const TFont& /*font*/) override {} // the controls have their own
 
     void Show() override
     {
+        Window();
         shown_ = true;
         layOut(); // the scroll bars and the controls' place, before the first frame
         ShowWindow(window_, SW_SHOW);
         SetForegroundWindow(window_);
     }
 
-    void TakeFocus() override { SetFocus(window_); }
+    void TakeFocus() override { SetFocus(Window()); }
 
-    void SetCaption(const String& caption) override { SetWindowTextW(window_, Wide(caption).c_str()); }
+    void SetCaption(const String& caption) override
+    {
+        caption_ = Wide(caption);
+        if (window_)
+            SetWindowTextW(window_, caption_.c_str());
+    }
 
     void SetColor(TColor color) override { colour_ = color; }
 
@@ -123,38 +144,27 @@ public:
         layOut();
     }
 
-    // Tab goes through the controls in the order of their windows. Controls
-    // made in their tab order have it already.
     void SetTabOrder(const std::vector<backend::Peer*>& chain) override
     {
-        std::size_t found = 0;
-        for (HWND child = GetWindow(client_, GW_CHILD); child && found < chain.size(); child = GetWindow(child, GW_HWNDNEXT))
-            if (child == WindowOf(chain[found]))
-                ++found;
-        if (found == chain.size())
-            return;
-        HWND previous = HWND_TOP;
-        for (backend::Peer* peer : chain) {
-            HWND control = WindowOf(peer);
-            SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            previous = control;
-        }
+        chain_ = chain;
+        if (window_)
+            applyTabOrder();
     }
 
-    void Close() override { SendMessageW(window_, WM_CLOSE, 0, 0); }
-    bool Visible() const override { return IsWindowVisible(window_); }
+    void Close() override { SendMessageW(Window(), WM_CLOSE, 0, 0); }
+    bool Visible() const override { return window_ && IsWindowVisible(window_); }
 
     int ClientWidth() const override
     {
         RECT client{};
-        GetClientRect(window_, &client);
+        GetClientRect(Window(), &client);
         return Unscaled(client.right);
     }
 
     int ClientHeight() const override
     {
         RECT client{};
-        GetClientRect(window_, &client);
+        GetClientRect(Window(), &client);
         return Unscaled(client.bottom);
     }
 
@@ -168,6 +178,10 @@ public:
         case WM_SIZE:
             layOut();
             return 0;
+        case WM_CTLCOLORSTATIC:
+            if (auto* control = dynamic_cast<Notified*>(HolderOf(reinterpret_cast<HWND>(lParam))))
+                return control->ColourStatic(reinterpret_cast<HDC>(wParam));
+            return DefWindowProcW(window_, message, wParam, lParam);
         case WM_HSCROLL:
         case WM_VSCROLL:
             scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
@@ -186,7 +200,7 @@ public:
                 HWND focus = GetFocus();
                 wchar_t className[16] = {};
                 GetClassNameW(focus, className, 16);
-                if (focus && IsChild(client_, focus) && lstrcmpiW(className, L"BUTTON") == 0)
+                if (focus && IsChild(window_, focus) && lstrcmpiW(className, L"BUTTON") == 0)
                     SendMessageW(focus, BM_CLICK, 0, 0);
             }
             return 0;
@@ -210,13 +224,59 @@ public:
     }
 
 private:
+    void make()
+    {
+        window_ = CreateWindowExW(WS_EX_CONTROLPARENT, formClass(), caption_.c_str(), WS_OVERLAPPEDWINDOW,
+                                  placed_ ? bounds_.left : CW_USEDEFAULT, placed_ ? bounds_.top : CW_USEDEFAULT,
+                                  placed_ ? bounds_.right : CW_USEDEFAULT, placed_ ? bounds_.bottom : CW_USEDEFAULT,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!window_)
+            throw Exception("Не удалось создать окно.");
+        Hold(window_, this);
+        if (!icons_.empty())
+            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.back()));
+        const std::vector<Pending*> made = std::exchange(pending_, {});
+        for (Pending* control : made)
+            control->Make();
+        // Made in the chain's order, as a description lists them, the
+        // controls have their tab order; asking the windows would cost a call
+        // to Wine's server for each.
+        auto next = made.begin();
+        for (backend::Peer* peer : chain_) {
+            next = std::find_if(next, made.end(), [&](Pending* control) { return dynamic_cast<backend::Peer*>(control) == peer; });
+            if (next == made.end()) {
+                applyTabOrder();
+                break;
+            }
+        }
+    }
+
+    // Tab goes through the controls in the order of their windows. Controls
+    // made in their tab order have it already.
+    void applyTabOrder()
+    {
+        std::size_t found = 0;
+        for (HWND child = GetWindow(window_, GW_CHILD); child && found < chain_.size(); child = GetWindow(child, GW_HWNDNEXT))
+            if (child == WindowOf(chain_[found]))
+                ++found;
+        if (found == chain_.size())
+            return;
+        HWND previous = HWND_TOP;
+        for (backend::Peer* peer : chain_) {
+            HWND control = WindowOf(peer);
+            SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = control;
+        }
+    }
+
     // The caption's small icon is made from the big one, by Windows and under
     // Wine by the window manager: one change of the icons, not two.
     void setBigIcon(const TPixels& pixels)
     {
         if (HICON icon = iconOf(pixels)) {
             icons_.push_back(icon);
-            SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            if (window_)
+                SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         }
     }
 
@@ -227,7 +287,7 @@ private:
     // neither changes.
     void layOut()
     {
-        if (!client_ || !shown_ || layingOut_)
+        if (!shown_ || layingOut_)
             return;
         layingOut_ = true; // the bars' own WM_SIZE comes back here
         const int width = Scaled(extentWidth_);
@@ -277,18 +337,28 @@ private:
         place();
     }
 
+    // The controls follow the bars' positions; a control placed later takes
+    // them into account itself (see ChildPeer).
     void place()
     {
-        RECT area{};
-        GetClientRect(window_, &area);
         const int x = GetScrollPos(window_, SB_HORZ);
         const int y = GetScrollPos(window_, SB_VERT);
-        MoveWindow(client_, -x, -y, std::max(static_cast<int>(area.right) + x, Scaled(extentWidth_)),
-                   std::max(static_cast<int>(area.bottom) + y, Scaled(extentHeight_)), TRUE);
+        if (x == scrolledX_ && y == scrolledY_)
+            return;
+        ScrollWindowEx(window_, scrolledX_ - x, scrolledY_ - y, nullptr, nullptr, nullptr, nullptr,
+                       SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        scrolledX_ = x;
+        scrolledY_ = y;
     }
 
     std::function<void()> closed_;
-    HWND client_ = nullptr;
+    std::wstring caption_;
+    RECT bounds_{}; // left, top, width and height on the screen, once placed
+    bool placed_ = false;
+    std::vector<Pending*> pending_; // the controls to make after the window
+    std::vector<backend::Peer*> chain_;
+    int scrolledX_ = 0; // where the controls are scrolled to
+    int scrolledY_ = 0;
     HWND focus_ = nullptr;
     bool shown_ = false;
     bool layingOut_ = false;
@@ -299,8 +369,12 @@ private:
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (auto* form = dynamic_cast<FormPeer*>(HolderOf(window)))
-        return form->Handle(message, wParam, lParam);
+    if (auto* form = dynamic_cast<FormPeer*>(HolderOf(window))) {
+        const LRESULT result = form->Handle(message, wParam, lParam);
+        if (message == WM_NCDESTROY)
+            Hold(window, nullptr);
+        return result;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
