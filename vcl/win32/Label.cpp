@@ -127,7 +127,7 @@ private:
     // On a screen's memory DC: the label may have no window yet.
     backend::Size measure() const
     {
-        static HDC dc = CreateCompatibleDC(nullptr);
+        HDC dc = ScreenLikeDc();
         HGDIOBJ previous = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT));
         const std::wstring text = Wide(text_);
         RECT bounds{0, 0, 0, 0};

@@ -7,11 +7,8 @@ namespace vcl::backend {
 
 int ScreenDepth()
 {
-    HDC screen = GetDC(nullptr);
-    const int depth = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 24;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return depth;
+    HDC screen = win32::ScreenLikeDc();
+    return screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 24;
 }
 
 Screen PrimaryScreen()

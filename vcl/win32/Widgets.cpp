@@ -34,13 +34,17 @@ String Narrow(const std::wstring& text)
     return Narrow(text.data(), text.size());
 }
 
+HDC ScreenLikeDc()
+{
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
 int Dpi()
 {
     static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
+        HDC screen = ScreenLikeDc();
         const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen)
-            ReleaseDC(nullptr, screen);
         return value > 0 ? value : 96;
     }();
     return dpi;
@@ -86,16 +90,14 @@ bool faceInstalled(const std::wstring& face)
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
-    HDC screen = GetDC(nullptr);
     bool found = false;
     EnumFontFamiliesExW(
-        screen, &wanted,
+        ScreenLikeDc(), &wanted,
         [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM result) {
             *reinterpret_cast<bool*>(result) = true;
             return 0;
         },
         reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
     return found;
 }
 

@@ -32,6 +32,11 @@ std::wstring Wide(const String& text);
 String Narrow(const wchar_t* text, std::size_t length);
 String Narrow(const std::wstring& text);
 
+// A memory DC like the screen's, kept: for measuring text, finding fonts
+// and the screen's properties. The screen's own DC would cost Wine a call to
+// its server each time it is taken and given back.
+HDC ScreenLikeDc();
+
 // The screen's dots per inch, and a design length in them.
 int Dpi();
 int Scaled(int designPixels);
