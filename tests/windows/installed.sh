@@ -60,13 +60,7 @@ check "φ's field has the focus, its text selected (got $focus)" test "$focus" =
 
 # The keyboard alone: the focus starts in φ's field, Tab goes to «Вычислить»,
 # «Выход» and θ's field, and round again.
-xdotool type --delay 50 "6"
-xdotool key --delay 50 Tab Tab Tab ctrl+a
-xdotool type --delay 50 -- "-1"
-xdotool key --delay 50 Tab Tab space
-wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
-check "φ = 6, θ = -1 by the keyboard: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
-    test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
+press_worked_example "φ = 6, θ = -1 by the keyboard"
 
 # Return in a field presses nothing; Return on a button presses it.
 xdotool key --delay 50 Tab Tab ctrl+a

@@ -36,6 +36,18 @@ wait_exit() {
     code=$?
 }
 
+# With the focus in φ's field: φ = 6 and θ = -1 by the keyboard, Tab round to
+# «Вычислить» and Space; checked as DESCRIPTION: branch 2, rez 4,3175.
+press_worked_example() { # description
+    xdotool type --delay 50 "6"
+    xdotool key --delay 50 Tab Tab Tab ctrl+a
+    xdotool type --delay 50 -- "-1"
+    xdotool key --delay 50 Tab Tab space
+    wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
+    check "$1: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
+        test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
+}
+
 # Started from its shortcut (start /wait ends with the program's status):
 # its window as designed, φ = 6 and θ = -1 by the keyboard, «Выход»; checked.
 run_from_shortcut() { # the .lnk
@@ -44,13 +56,7 @@ run_from_shortcut() { # the .lnk
     wait_for_window
     check "started from the shortcut, the program shows its window (fields $(text_of $phi) and $(text_of $theta))" \
         test "$(text_of $phi) $(text_of $theta)" = "1,3 1"
-    xdotool type --delay 50 "6"
-    xdotool key --delay 50 Tab Tab Tab ctrl+a
-    xdotool type --delay 50 -- "-1"
-    xdotool key --delay 50 Tab Tab space
-    wait_until 5 sh -c "[ \"\$(wine '$readback_exe' 2>/dev/null | awk -F'\t' '\$3 == $branch { print \$5 }' | tr -d '\r')\" = 2 ]"
-    check "φ = 6, θ = -1: branch 2, rez 4,3175 (got $(text_of $branch) / $(text_of $rez))" \
-        test "$(text_of $branch) $(text_of $rez)" = "2 4,3175"
+    press_worked_example "φ = 6, θ = -1"
     xdotool key --delay 50 Tab space # «Выход»
     wait_exit
     check "«Выход» ends it with 0 (got $code)" test "$code" = 0
