@@ -19,7 +19,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WEB_DEPS)
 list(APPEND CMAKE_FIND_ROOT_PATH ${WEB_DEPS})
 
-# The program's errors are C++ exceptions, caught: emscripten aborts on a
-# throw unless catching is built in.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# The program's errors are C++ exceptions, caught. WebAssembly's own
+# exceptions, not emscripten's emulation, which routes every call that may
+# throw through a JavaScript wrapper: a page's start took some 9 ms longer.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
