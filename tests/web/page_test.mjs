@@ -354,6 +354,18 @@ test('the picture is the native decode, drawn', async () => {
     await page.close();
 });
 
+test('a browser that cannot decode base64 natively still starts the program', async () => {
+    const page = await browser.newPage();
+    const problems = problemsOf(page);
+    await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
+    await page.goto(url);
+    await page.waitForSelector(controls.Image1 + '[data-drawn]');
+    assert.equal(await page.evaluate(() => typeof Uint8Array.fromBase64), 'undefined');
+    assert.equal(await focused(page), nameOf.Edit3);
+    assert.deepEqual(problems, []);
+    await page.close();
+});
+
 test('on a screen of 8 bits the picture is drawn in 236 colours, looking as in full colour', async () => {
     const pixelsOf = async (page) => page.$eval(controls.Image1, (canvas) => {
         const source = canvas.vclSource;
