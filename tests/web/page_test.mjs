@@ -99,7 +99,6 @@ test('the window as its description builds it, at zoom 1 and 2', async () => {
                     const r = label.getBoundingClientRect();
                     return [label.textContent, r.width, label.scrollWidth, r.height, label.scrollHeight];
                 }),
-                favicon: document.querySelector('link[rel="icon"]')?.href.slice(0, 22),
                 canvas: [document.querySelector(selectors.Image1).width, document.querySelector(selectors.Image1).height],
             };
         }, controls);
@@ -115,7 +114,9 @@ test('the window as its description builds it, at zoom 1 and 2', async () => {
         // Every label shows its whole text.
         for (const [caption_, width, scrollWidth, height, scrollHeight] of boxes.labels)
             assert.ok(scrollWidth <= Math.ceil(width) && scrollHeight <= Math.ceil(height), caption_);
-        assert.equal(boxes.favicon, 'data:image/png;base64,');
+        // The description's icon, as the page's favicon, once the browser is idle.
+        await page.waitForFunction(() => document.querySelector('link[rel="icon"]')?.href.startsWith('data:image/png;base64,'),
+                                   {timeout: 5000});
         // The picture's backing store has the screen's device pixels.
         assert.deepEqual(boxes.canvas, [257 * deviceScaleFactor, 81 * deviceScaleFactor]);
         assert.deepEqual(page.problems, []);

@@ -342,16 +342,24 @@ mergeInto(LibraryManager.library, {
     },
 
     vcl_dom_set_icon__deps: ['$VclDom'],
+    // Encoding the PNG takes longer than drawing a frame: it waits until the
+    // browser is idle, so that the window is not shown later for it.
     vcl_dom_set_icon: function (rgba, width, height) {
-        var canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
         var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-        canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-        var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
-        link.rel = 'icon';
-        link.href = canvas.toDataURL('image/png');
-        document.head.appendChild(link);
+        var set = function () {
+            var canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+            var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+            link.rel = 'icon';
+            link.href = canvas.toDataURL('image/png');
+            document.head.appendChild(link);
+        };
+        if (window.requestIdleCallback)
+            requestIdleCallback(set, {timeout: 200});
+        else
+            setTimeout(set, 50);
     },
 
     vcl_dom_client_width__deps: ['$VclDom'],
