@@ -191,6 +191,30 @@ public:
         xcb_flush(connection_);
     }
 
+    // Returns once no client holds the pointer. A window manager that takes
+    // a click to focus or raise the window holds the click back until it
+    // lets it through; keys sent before then reach the control that had the
+    // focus, not the one clicked.
+    void settle() const
+    {
+        const long long deadline = monotonicNow() + 1'000'000'000LL;
+        while (monotonicNow() < deadline) {
+            Owned<xcb_grab_pointer_reply_t> grab(
+                xcb_grab_pointer_reply(connection_,
+                                       xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
+                                                        XCB_CURRENT_TIME),
+                                       nullptr),
+                &std::free);
+            if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS) {
+                xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+                xcb_flush(connection_);
+                return;
+            }
+            usleep(200);
+        }
+    }
+
     // The key of that keysym pressed and released.
     void key(uint32_t keysym) const
     {
@@ -303,6 +327,7 @@ bool runOnce(const Screen& screen, Probe& probe)
             // (it holds «1,3» or a digit), the digit, until the field shows it.
             const std::string typed = screen.capture(window, phiField);
             screen.click(window, phiField);
+            screen.settle();
             screen.key(0xff57); // End
             for (int erased = 0; erased < 4; ++erased)
                 screen.key(0xff08); // BackSpace
