@@ -6,8 +6,8 @@
 #   server_requests NAME=PROGRAM.exe... FLOOR_NAME=FLOOR.exe
 server_requests() {
     local names=() pair name server
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     wineserver -f -d1 2>"$session_dir/server.log" &
     server=$!
     # The desktop up first, as for the timed runs, with its own requests.
@@ -19,10 +19,10 @@ server_requests() {
         cp "${pair#*=}" "$session_dir/traced-$name.exe"
         wine "$session_dir/traced-$name.exe" >/dev/null 2>&1 &
         sleep 3 # long past its first frame
-        pkill -f "$session_dir/traced-$name.exe"
-        wait $! 2>/dev/null
+        pkill -f "$session_dir/traced-$name.exe" || true
+        wait $! 2>/dev/null || true # killed, as meant
     done
-    wineserver -k 2>/dev/null
-    wait "$server"
+    wineserver -k 2>/dev/null || true
+    wait "$server" || true
     python3 "$(dirname "${BASH_SOURCE[0]}")/server_requests.py" "$session_dir/server.log" "${names[@]}"
 }
