@@ -367,6 +367,17 @@ test('a browser that cannot decode base64 natively still starts the program', as
     await page.close();
 });
 
+test('a browser without WebAssembly exceptions is told why the program cannot run', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+    await page.goto(url);
+    await page.waitForSelector('#vcl-unsupported:not([hidden])', {timeout: 10000});
+    assert.match(await page.$eval('#vcl-unsupported', (notice) => notice.textContent),
+                 /^Программа не может работать в этом браузере: ей нужны исключения WebAssembly/);
+    assert.equal(await page.$('.vcl-form'), null);
+    await page.close();
+});
+
 test('on a screen of 8 bits the picture is drawn in 236 colours, looking as in full colour', async () => {
     const pixelsOf = async (page) => page.$eval(controls.Image1, (canvas) => {
         const source = canvas.vclSource;
