@@ -3,9 +3,37 @@
 in an element of its own, its WebAssembly as base64.
 
     make-page.py OUT.html SHELL.html PROGRAM.js PROGRAM.wasm
+
+The page is written in ASCII alone, its other characters as references: the
+browser then decodes and scans its half megabyte several times faster than
+it does text with Russian in it.
 """
 import base64
+import re
 import sys
+
+
+def html_ascii(text):
+    """HTML's text and attributes, with character references."""
+    for match in re.finditer(r"<(style|script)\b.*?</\1>", text, re.S | re.I):
+        if not match.group(0).isascii():
+            sys.exit(f"{shell_path}: no character references work in a <{match.group(1)}> of the shell")
+    return "".join(c if c.isascii() else f"&#x{ord(c):X};" for c in text)
+
+
+def script_ascii(text):
+    """JavaScript, with \\u escapes, which mean the same in strings, comments
+    and names alike."""
+    def escape(c):
+        code = ord(c)
+        if code < 0x80:
+            return c
+        if code > 0xFFFF:
+            code -= 0x10000
+            return f"\\u{0xD800 + (code >> 10):04x}\\u{0xDC00 + (code & 0x3FF):04x}"
+        return f"\\u{code:04x}"
+    return "".join(escape(c) for c in text)
+
 
 out, shell_path, script_path, wasm_path = sys.argv[1:]
 shell = open(shell_path, encoding="utf-8").read()
@@ -15,8 +43,8 @@ if shell.count("{{{ SCRIPT }}}") != 1:
     sys.exit(f"{shell_path}: no single {{{{{{ SCRIPT }}}}}} to replace")
 if "</script" in script.lower():
     sys.exit(f"{script_path}: would end its <script> element early")
+before, after = shell.split("{{{ SCRIPT }}}")
 # Not a script type: the parser hands its text over without compiling it.
-page = shell.replace("{{{ SCRIPT }}}",
-                     f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
-                     f"<script>\n{script}</script>")
-open(out, "w", encoding="utf-8").write(page)
+page = (html_ascii(before) + f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
+        f"<script>\n{script_ascii(script)}</script>" + html_ascii(after))
+open(out, "w", encoding="ascii").write(page)
