@@ -153,11 +153,38 @@ LRESULT CALLBACK form(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HFONT font(int height, bool bold)
+HFONT font(int height, bool bold, const wchar_t* face = L"MS Sans Serif")
 {
     return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                       L"MS Sans Serif");
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+}
+
+bool installed(const wchar_t* face)
+{
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM result) {
+            *reinterpret_cast<bool*>(result) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The fields' face, as the program takes it: under Wine, the font mapper's
+// stand-in for «MS Sans Serif» crashes the edit control on «е» and «д».
+const wchar_t* fieldFace()
+{
+    for (const wchar_t* face : {L"MS Sans Serif", L"Tahoma", L"DejaVu Sans"})
+        if (installed(face))
+            return face;
+    return L"MS Sans Serif";
 }
 
 } // namespace
@@ -187,6 +214,7 @@ int main()
                                   WS_OVERLAPPEDWINDOW, left, top, 421, 251, nullptr, nullptr, instance, nullptr);
     HFONT normal = font(-11, false);
     HFONT large = font(-16, true);
+    HFONT field = font(-16, true, fieldFace());
     struct Control {
         const wchar_t* windowClass;
         const wchar_t* text;
@@ -202,10 +230,10 @@ int main()
         {L"STATIC", L"Номер ветви: ", 40, 128, 121, 20, SS_LEFT, large},
         {L"STATIC", L"...", 169, 128, 16, 20, SS_LEFT, large},
         {L"NaivePicture", L"", 144, 8, 257, 81, 0, nullptr},
-        {L"EDIT", L"1,3", 43, 12, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, large},
+        {L"EDIT", L"1,3", 43, 12, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, field},
         {L"BUTTON", L"Вычислить", 108, 168, 75, 25, WS_TABSTOP | BS_PUSHBUTTON, normal},
         {L"BUTTON", L"Выход", 220, 168, 75, 25, WS_TABSTOP | BS_PUSHBUTTON, normal},
-        {L"EDIT", L"1", 43, 44, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, large},
+        {L"EDIT", L"1", 43, 44, 86, 28, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, field},
     };
     int id = 193;
     for (const Control& control : controls) {
