@@ -4,11 +4,16 @@
 #include "calc/Branching.h"
 #include "vcl/SysUtils.h"
 
+#include "ExactDecimal.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -338,6 +343,65 @@ TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)
         EXPECT_EQ(FloatToStrF(c.value, ffFixed, 8, 4, comma), c.text);
     }
     EXPECT_EQ(FloatToStrF(-17.81479835510254L, ffFixed, 8, 4, point), "-17.8148");
+}
+
+// The expansion against the standard library's fixed notation with as many
+// decimals as the value has bits after the point, which is exact too: over
+// the whole range of this build's long double, subnormals included.
+TEST(FloatToStrF, ExpandsEveryValueExactly)
+{
+    using Limits = std::numeric_limits<long double>;
+    const auto reference = [](long double value) {
+        int exponent = 0;
+        long double significand = std::ldexp(std::frexp(value, &exponent), Limits::digits);
+        int decimals = Limits::digits - exponent;
+        while (decimals > 0 && std::fmod(significand, 2.0L) == 0) {
+            significand /= 2;
+            --decimals;
+        }
+        std::string text(20000, '\0');
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
+                                       std::max(decimals, 0))
+                             .ptr;
+        text.resize(static_cast<std::size_t>(end - text.data()));
+        vcl::ExactDecimal expansion;
+        const std::size_t dot = text.find('.');
+        expansion.Point = static_cast<int>(dot == std::string::npos ? text.size() : dot);
+        expansion.Digits = text.substr(0, dot) + (dot == std::string::npos ? "" : text.substr(dot + 1));
+        if (expansion.Digits.front() == '0') {
+            expansion.Digits.erase(0, 1);
+            expansion.Point = 0;
+        }
+        return expansion;
+    };
+    std::vector<long double> values = {Limits::denorm_min(), Limits::min(), Limits::max(), Limits::epsilon(),
+                                       1.0L, 0.5L, 3.0L, 0.1L, 2.9739L, 1e18L, 123456789.0123L};
+    for (int exponent = Limits::min_exponent - Limits::digits; exponent < Limits::max_exponent; exponent += 97)
+        values.push_back(std::ldexp(1.0L, exponent));
+    std::mt19937_64 random(20270101);
+    for (int i = 0; i < 400; ++i) {
+        // Any significand at any exponent; the top bit set where the format keeps it.
+        long double significand = 0;
+        for (int bits = 0; bits < Limits::digits; bits += 32)
+            significand = std::ldexp(significand, 32) + static_cast<long double>(random() >> 32);
+        significand = std::ldexp(significand, -((Limits::digits + 31) / 32 * 32));
+        const int exponent = static_cast<int>(random() % (Limits::max_exponent - Limits::min_exponent + Limits::digits)) +
+                             Limits::min_exponent - Limits::digits;
+        const long double value = std::ldexp(significand, exponent);
+        if (value > 0 && std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const long double value : values) {
+        const vcl::ExactDecimal expected = reference(value);
+        const vcl::ExactDecimal expansion = vcl::Expand(value);
+        ASSERT_EQ(expansion.Point, expected.Point) << static_cast<double>(value);
+        ASSERT_EQ(expansion.Digits, expected.Digits) << static_cast<double>(value);
+    }
+    EXPECT_EQ(vcl::Expand(0.0L).Digits, "");
+    EXPECT_EQ(vcl::Expand(0.0L).Point, 0);
+    EXPECT_EQ(vcl::Expand(0.0625L).Digits, "0625");
+    EXPECT_EQ(vcl::Expand(1024.5L).Digits, "10245");
+    EXPECT_EQ(vcl::Expand(1024.5L).Point, 4);
 }
 
 } // namespace

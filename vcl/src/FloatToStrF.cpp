@@ -1,69 +1,16 @@
 #include "vcl/SysUtils.h"
 
+#include "ExactDecimal.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
 
 namespace {
 
-// Digits of the exact decimal expansion of a finite, non-negative value, and how
-// many of them stand before the point. A binary fraction's expansion is finite
-// and needs no more decimals than it has bits after the point.
-struct Expansion {
-    String digits;
-    int point = 0;
-};
-
-// How many bits of the value stand after the binary point, down to its last set
-// one: the significand, as a whole number of the format's width, loses its
-// trailing zeros. Of any width: 64 bits on x87, 113 where long double is binary128.
-int bitsAfterPoint(long double value)
-{
-    if (value == 0)
-        return 0;
-    constexpr int width = std::numeric_limits<long double>::digits;
-    int exponent = 0;
-    long double significand = std::ldexp(std::frexp(value, &exponent), width); // exact: a whole number
-    int trailingZeros = 0;
-    while (std::fmod(significand, 2.0L) == 0) {
-        significand /= 2;
-        ++trailingZeros;
-    }
-    return std::max(0, width - exponent - trailingZeros);
-}
-
-Expansion exactly(long double value)
-{
-    const int fractionBits = bitsAfterPoint(value);
-
-    String text(5000 + static_cast<std::size_t>(fractionBits), '\0');
-#if !defined(__EMSCRIPTEN__)
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, fractionBits);
-    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-#else
-    // emscripten's libc++ has no floating-point to_chars; its musl prints a
-    // long double's exact expansion too (linked with PRINTF_LONG_DOUBLE).
-    const int length = std::snprintf(text.data(), text.size(), "%.*Lf", fractionBits, value);
-    text.resize(static_cast<std::size_t>(length));
-#endif
-
-    Expansion expansion;
-    const std::size_t dot = text.find('.');
-    expansion.digits = text.substr(0, dot);
-    if (dot != String::npos)
-        expansion.digits += text.substr(dot + 1);
-    expansion.point = static_cast<int>(dot == String::npos ? text.size() : dot);
-    if (expansion.digits.front() == '0') { // "0.xxx": no integer digits
-        expansion.digits.erase(0, 1);
-        expansion.point = 0;
-    }
-    return expansion;
-}
+using Expansion = vcl::ExactDecimal;
 
 // Keeps the first `keep` digits, rounding half away from zero: the expansion is
 // exact, so the first dropped digit alone decides. Returns true when the carry
@@ -89,14 +36,14 @@ bool roundTo(String& digits, std::size_t keep)
 
 String scientific(Expansion expansion, bool negative, int precision, const String& separator)
 {
-    int exponent = expansion.point - 1;
-    if (roundTo(expansion.digits, static_cast<std::size_t>(precision)))
+    int exponent = expansion.Point - 1;
+    if (roundTo(expansion.Digits, static_cast<std::size_t>(precision)))
         ++exponent;
-    expansion.digits.resize(static_cast<std::size_t>(precision), '0');
+    expansion.Digits.resize(static_cast<std::size_t>(precision), '0');
     String text = negative ? "-" : "";
-    text += expansion.digits[0];
+    text += expansion.Digits[0];
     if (precision > 1)
-        text += separator + expansion.digits.substr(1, static_cast<std::size_t>(precision) - 1);
+        text += separator + expansion.Digits.substr(1, static_cast<std::size_t>(precision) - 1);
     text += exponent < 0 ? "E-" : "E+";
     text += std::to_string(std::abs(exponent));
     return text;
@@ -125,13 +72,13 @@ String FloatToStrF(long double Value, TFloatFormat /*Format*/, int Precision, in
     Digits = std::clamp(Digits, 0, 18);
 
     const bool negative = std::signbit(Value);
-    Expansion expansion = exactly(std::fabs(Value));
-    if (expansion.point > Precision)
+    Expansion expansion = vcl::Expand(std::fabs(Value));
+    if (expansion.Point > Precision)
         return scientific(std::move(expansion), negative, Precision, Settings.DecimalSeparator);
 
-    const int decimals = expansion.point > 0 ? std::min(Digits, Precision - expansion.point) : Digits;
-    String digits = expansion.digits;
-    int point = expansion.point;
+    const int decimals = expansion.Point > 0 ? std::min(Digits, Precision - expansion.Point) : Digits;
+    String digits = expansion.Digits;
+    int point = expansion.Point;
     if (roundTo(digits, static_cast<std::size_t>(point + decimals)))
         ++point;
     if (point > Precision)
