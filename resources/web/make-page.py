@@ -45,6 +45,8 @@ if "</script" in script.lower():
     sys.exit(f"{script_path}: would end its <script> element early")
 before, after = shell.split("{{{ SCRIPT }}}")
 # Not a script type: the parser hands its text over without compiling it.
+# The script's functions nearly all run as the page starts: told so, V8
+# compiles them with the script rather than one by one as each is first called.
 page = (html_ascii(before) + f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
-        f"<script>\n{script_ascii(script)}</script>" + html_ascii(after))
+        f"<script>\n//# allFunctionsCalledOnLoad\n{script_ascii(script)}</script>" + html_ascii(after))
 open(out, "w", encoding="ascii").write(page)
