@@ -23,7 +23,8 @@ def html_ascii(text):
 
 def script_ascii(text):
     """JavaScript, with \\u escapes, which mean the same in strings, comments
-    and names alike."""
+    and names alike; past the BMP, as surrogate pairs, which only strings and
+    comments take (the program's names are ASCII)."""
     def escape(c):
         code = ord(c)
         if code < 0x80:

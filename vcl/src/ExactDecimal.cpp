@@ -1,9 +1,10 @@
 #include "ExactDecimal.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vcl {
