@@ -347,7 +347,7 @@ TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)
 // The expansion against the standard library's fixed notation with as many
 // decimals as the value has bits after the point, which is exact too: over
 // the whole range of this build's long double, subnormals included.
-TEST(FloatToStrF, ExpandsEveryValueExactly)
+TEST(ExactDecimal, AgreesWithToCharsOverTheWholeRange)
 {
     using Limits = std::numeric_limits<long double>;
     const auto reference = [](long double value) {
@@ -379,7 +379,7 @@ TEST(FloatToStrF, ExpandsEveryValueExactly)
         values.push_back(std::ldexp(1.0L, exponent));
     std::mt19937_64 random(20270101);
     for (int i = 0; i < 400; ++i) {
-        // Any significand at any exponent; the top bit set where the format keeps it.
+        // Random significand bits at any exponent, subnormals included.
         long double significand = 0;
         for (int bits = 0; bits < Limits::digits; bits += 32)
             significand = std::ldexp(significand, 32) + static_cast<long double>(random() >> 32);
