@@ -182,6 +182,9 @@ if ! ldd "$program" | grep -q libasan; then
         head -c "${megabytes}000000" /dev/zero | tr '\0' 1 >"$work/long"
         xclip -selection clipboard -i "$work/long" &
         clipboard=$!
+        # xclip owns the clipboard only once it has read the whole text: a
+        # paste before that would paste nothing, and no box would come.
+        wait_until 10 sh -c 'xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -q STRING'
         (ulimit -v "$kilobytes" && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") \
             >"$work/out" 2>"$work/err" &
         pid=$!
