@@ -15,9 +15,6 @@ import sys
 
 def html_ascii(text):
     """HTML's text and attributes, with character references."""
-    for match in re.finditer(r"<(style|script)\b.*?</\1>", text, re.S | re.I):
-        if not match.group(0).isascii():
-            sys.exit(f"{shell_path}: no character references work in a <{match.group(1)}> of the shell")
     return "".join(c if c.isascii() else f"&#x{ord(c):X};" for c in text)
 
 
@@ -42,6 +39,9 @@ script = open(script_path, encoding="utf-8").read()
 program = base64.b64encode(open(wasm_path, "rb").read()).decode("ascii")
 if shell.count("{{{ SCRIPT }}}") != 1:
     sys.exit(f"{shell_path}: no single {{{{{{ SCRIPT }}}}}} to replace")
+for match in re.finditer(r"<(style|script)\b.*?</\1>", shell, re.S | re.I):
+    if not match.group(0).isascii():
+        sys.exit(f"{shell_path}: no character references work in a <{match.group(1)}> of the shell")
 if "</script" in script.lower():
     sys.exit(f"{script_path}: would end its <script> element early")
 before, after = shell.split("{{{ SCRIPT }}}")

@@ -9,8 +9,6 @@
 
 namespace {
 
-using Expansion = vcl::ExactDecimal;
-
 // Keeps the first `keep` digits, rounding half away from zero: the expansion is
 // exact, so the first dropped digit alone decides. Returns true when the carry
 // added a leading digit.
@@ -33,7 +31,7 @@ bool roundTo(String& digits, std::size_t keep)
     return true;
 }
 
-String scientific(Expansion expansion, bool negative, int precision, const String& separator)
+String scientific(vcl::ExactDecimal expansion, bool negative, int precision, const String& separator)
 {
     int exponent = expansion.Point - 1;
     if (roundTo(expansion.Digits, static_cast<std::size_t>(precision)))
@@ -71,7 +69,7 @@ String FloatToStrF(long double Value, TFloatFormat /*Format*/, int Precision, in
     Digits = std::clamp(Digits, 0, 18);
 
     const bool negative = std::signbit(Value);
-    Expansion expansion = vcl::Expand(std::fabs(Value));
+    vcl::ExactDecimal expansion = vcl::Expand(std::fabs(Value));
     if (expansion.Point > Precision)
         return scientific(std::move(expansion), negative, Precision, Settings.DecimalSeparator);
 
