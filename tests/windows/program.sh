@@ -16,7 +16,9 @@ text_of() { readback | awk -F'\t' -v id="$1" '$1 == "child" && $3 == id { print 
 # shown and focused, its X window in $window.
 wait_for_window() {
     wait_until 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
-    window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
+    # Bounded: a program that never shows its window fails the checks after
+    # this, where an unbounded search would hang the run.
+    window=$(timeout 30 xdotool search --sync --onlyvisible --class branching.exe | head -n1)
     xdotool windowfocus --sync "$window" 2>/dev/null
     sleep 0.3
 }
