@@ -11,6 +11,9 @@
 // Each program before --floors is set against each floor.
 //   first_frame --maps PROGRAM
 // prints the files that the program has mapped at its first frame.
+//   first_frame --smaps DIR ROUNDS ...
+// also keeps each round's /proc/PID/smaps at the first frame, as
+// DIR/NAME-ROUND.smaps, for bench/rss_by_mapping.py.
 //
 // The frame is watched from outside, on the X server: a window maps black
 // before anything is painted, so the frame counts once the picture's box
@@ -72,6 +75,7 @@ struct Probe {
 };
 
 int presses = 0;
+const char* smapsDirectory = nullptr;
 
 // The CPU time of all the process's threads so far, from the scheduler's
 // nanosecond counts.
@@ -107,6 +111,22 @@ void printMappedFiles(pid_t pid)
         if (const char* file = std::strchr(line, '/'))
             std::fputs(file, stdout);
     std::fclose(maps);
+}
+
+void keepSmaps(pid_t pid, const Probe& probe)
+{
+    std::FILE* from = std::fopen(("/proc/" + std::to_string(pid) + "/smaps").c_str(), "r");
+    if (!from)
+        return;
+    const std::string path = std::string(smapsDirectory) + "/" + probe.name + "-" +
+                             std::to_string(probe.milliseconds.size()) + ".smaps";
+    if (std::FILE* to = std::fopen(path.c_str(), "w")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+            std::fwrite(buffer, 1, n, to);
+        std::fclose(to);
+    }
+    std::fclose(from);
 }
 
 long long monotonicNow()
@@ -315,6 +335,8 @@ bool runOnce(const Screen& screen, Probe& probe)
             probe.cpuMilliseconds.push_back(cpuMillisecondsOf(pid));
             if (probe.printMaps)
                 printMappedFiles(pid);
+            if (smapsDirectory)
+                keepSmaps(pid, probe);
         }
         else
             usleep(window ? 500 : 1000); // leaves the X server and the program their time
@@ -408,8 +430,14 @@ void printRatios(const Probe& measured, const Probe& floor)
 
 int main(int argc, char* argv[])
 {
+    const char* self = argv[0];
+    if (argc > 2 && std::strcmp(argv[1], "--smaps") == 0) {
+        smapsDirectory = argv[2];
+        argv += 2; // argv[0] is no longer ours: the rest reads from argv[1]
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ROUNDS [--presses N] NAME=PROGRAM ... --floors NAME=PROGRAM ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--smaps DIR] ROUNDS [--presses N] NAME=PROGRAM ... --floors NAME=PROGRAM ...\n", self);
         return 2;
     }
     if (std::strcmp(argv[1], "--maps") == 0) {

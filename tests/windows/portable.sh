@@ -22,7 +22,7 @@ python3 -m zipfile -e "$zip" "$folder"
 (cd "$folder" && exec wine branching.exe) >/dev/null 2>&1 &
 first_pid=$!
 wait_until 30 sh -c "wine '$readback_exe' 2>/dev/null | grep -q '^window	BranchingForm'"
-xdotool windowfocus --sync "$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)" 2>/dev/null
+xdotool windowfocus --sync "$(timeout 30 xdotool search --sync --onlyvisible --class branching.exe | head -n1)" 2>/dev/null
 xdotool key --clearmodifiers alt+F4
 wait_until 20 sh -c "! kill -0 $first_pid 2>/dev/null"
 
@@ -47,7 +47,7 @@ state=$(wine "$readback_exe" 2>/dev/null | tr -d '\r')
 # The fields' ids: numbered from 100 in the order of the window's description.
 fields=$(awk -F'\t' '$1 == "child" && ($3 == 107 || $3 == 110) { printf "%s ", $5 }' <<<"$state")
 check "its fields hold 1,3 and 1 (got $fields)" test "$fields" = "1,3 1 "
-window=$(xdotool search --sync --onlyvisible --class branching.exe | head -n1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --class branching.exe | head -n1) # bounded, as in program.sh
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key --delay 50 Tab Tab space # «Выход»
 wait_until 20 sh -c "! kill -0 $program_pid 2>/dev/null"
