@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What the program has loaded when its first frame is on the screen: no
 # image-format plugin, and no font file but the faces the window draws, the
-# regular and the bold of the design font's substitute, and the desktop's
-# default face, which Qt's line edit opens while it is being made (it lays out
-# its empty text in the application's font before it takes its own). And on
-# another platform, the X11 plugin that the program loads ahead is not loaded.
+# regular and the bold of the design font's substitute: not the desktop's
+# default face, which Qt's line edit would open while it is being made (it
+# lays out its empty text in the application's font before it takes its own).
+# And on another platform, the X11 plugin that the program loads ahead is not
+# loaded.
 #   mapped_files.sh PROGRAM FIRST_FRAME
 set -u
 program=$(realpath "$1")
@@ -24,7 +25,7 @@ else
     failures=$((failures + 1))
 fi
 allowed=$(printf '%s\n' "$(fc-match -f '%{file}' 'Liberation Sans:regular')" \
-    "$(fc-match -f '%{file}' 'Liberation Sans:bold')" "$(fc-match -f '%{file}' 'sans-serif')" | sort -u)
+    "$(fc-match -f '%{file}' 'Liberation Sans:bold')" | sort -u)
 fonts=$(grep -E '\.(ttf|ttc|otf|pfb|pcf|pcf\.gz)$' <<<"$maps")
 extra=$(comm -23 <(echo "$fonts") <(echo "$allowed"))
 if [ -z "$extra" ] && grep -q 'LiberationSans-Bold' <<<"$fonts"; then

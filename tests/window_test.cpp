@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +65,7 @@ bool commaSeparator()
 struct ErrorBox {
     QString text;
     QString title;
+    QFont font;
     bool seen = false;
 
     void expect()
@@ -84,6 +86,7 @@ struct ErrorBox {
         seen = true;
         text = box->text();
         title = box->windowTitle();
+        font = box->font();
         QTest::keyClick(box, Qt::Key_Return);
     }
 };
@@ -669,6 +672,57 @@ private slots:
         QTest::keyClick(button, Qt::Key_Return);
         QTRY_COMPARE(notification()->text(QAccessible::Name), "Номер ветви 0, Ответ: rez Нет значения!");
         QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // The edits are made in the application's font, the layer's default and
+    // the window's own, so that no face the window does not show is opened;
+    // the windows that Qt makes of its own keep the desktop's font.
+    void qtsOwnWindowsKeepTheDesktopFont()
+    {
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        const auto same = [](const QFont& a, const QFont& b) {
+            return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.pixelSize() == b.pixelSize() &&
+                   a.bold() == b.bold();
+        };
+        const QFont window = windowOf(Form1)->font();
+        QVERIFY2(same(QApplication::font(), window), qPrintable(QApplication::font().toString()));
+        if (same(window, desktop))
+            QSKIP("the desktop's font is the layer's: nothing tells them apart");
+
+        QFont menuFont;
+        const auto keepPopupsFont = [&menuFont] {
+            QTimer::singleShot(0, [&menuFont] {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    menuFont = popup->font();
+                    popup->close();
+                }
+            });
+        };
+        keepPopupsFont();
+        QLineEdit* edit = editOf(Form1->Edit3);
+        QContextMenuEvent onEdit(QContextMenuEvent::Keyboard, QPoint(1, 1), edit->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(edit, &onEdit); // its menu's loop returns once the timer closes it
+        QVERIFY2(same(menuFont, desktop), qPrintable(menuFont.toString()));
+
+        type(Form1->Edit3, "6"); // a number under every separator
+        type(Form1->Edit1, "1");
+        clickCompute();
+        auto* value = static_cast<QLabel*>(widgetOf(Form1->Label6));
+        menuFont = QFont();
+        QContextMenuEvent onLabel(QContextMenuEvent::Mouse, QPoint(1, 1), value->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(value, &onLabel);
+        QWidget* popup = QApplication::activePopupWidget(); // a label pops its menu up
+        QVERIFY(popup);
+        menuFont = popup->font();
+        popup->close();
+        QVERIFY2(same(menuFont, desktop), qPrintable(menuFont.toString()));
+
+        type(Form1->Edit3, "x");
+        ErrorBox box;
+        box.expect();
+        clickCompute();
+        QVERIFY(box.seen);
+        QVERIFY2(same(box.font, desktop), qPrintable(box.font.toString()));
     }
 
     void contextMenuIsRussianUnderARussianLocale()

@@ -64,6 +64,7 @@ public:
             helpers.ApplicationMade();
         }
         display_.Started();
+        UseLayerFontByDefault();
         QApplication::setQuitOnLastWindowClosed(false);
         if (translator_.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -107,6 +108,7 @@ public:
             QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok,
                             widgetOf(owner));
             box.setTextFormat(Qt::PlainText);
+            UseDesktopFont(&box);
             box.exec();
         }
         closed();

@@ -84,6 +84,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        UseDesktopFont(menu.get());
         if (QAction* pasteAction = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
             disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
             connect(pasteAction, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });

@@ -76,6 +76,7 @@ protected:
         prepareSelection();
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        UseDesktopFont(menu);
         QAction* copy = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
                                         [this] { QGuiApplication::clipboard()->setText(selectedText()); });
         copy->setShortcut(QKeySequence::Copy);

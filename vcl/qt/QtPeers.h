@@ -35,6 +35,14 @@ QFont toQFont(const TFont& font);
 QString toQString(const String& text);
 String fromQString(const QString& text);
 
+// Qt lays out a line edit's text in the application's font while it makes
+// the edit, before the edit has a font of its own. With the layer's default
+// font as the application's, that is a face the window shows anyway, where
+// the desktop's would be opened and read for nothing. The windows that Qt
+// makes of its own, a context menu and the error box, keep the desktop's.
+void UseLayerFontByDefault();
+void UseDesktopFont(QWidget* window); // a QMenu or a QMessageBox
+
 // What every Qt peer holds: its widget, and the widget inside it where the
 // widgets of child controls go.
 class WidgetHolder {

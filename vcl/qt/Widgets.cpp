@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMenu>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,30 @@ QColor toQColor(TColor color)
         return palette.color(QPalette::WindowText);
     }
     return palette.color(QPalette::Window);
+}
+
+namespace {
+
+struct DesktopFonts {
+    QFont menu;
+    QFont box;
+};
+std::optional<DesktopFonts> desktopFonts; // once the layer's font is the application's
+
+} // namespace
+
+void UseLayerFontByDefault()
+{
+    if (desktopFonts || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    desktopFonts = DesktopFonts{QApplication::font("QMenu"), QApplication::font("QMessageBox")};
+    QGuiApplication::setFont(toQFont(TFont{})); // not QApplication's, which drops the desktop's fonts by class
+}
+
+void UseDesktopFont(QWidget* window)
+{
+    if (desktopFonts)
+        window->setFont(qobject_cast<QMenu*>(window) ? desktopFonts->menu : desktopFonts->box);
 }
 
 QFont toQFont(const TFont& font)
