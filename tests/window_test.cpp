@@ -690,15 +690,12 @@ private slots:
             QSKIP("the desktop's font is the layer's: nothing tells them apart");
 
         QFont menuFont;
-        const auto keepPopupsFont = [&menuFont] {
-            QTimer::singleShot(0, [&menuFont] {
-                if (QWidget* popup = QApplication::activePopupWidget()) {
-                    menuFont = popup->font();
-                    popup->close();
-                }
-            });
-        };
-        keepPopupsFont();
+        QTimer::singleShot(0, [&menuFont] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuFont = popup->font();
+                popup->close();
+            }
+        });
         QLineEdit* edit = editOf(Form1->Edit3);
         QContextMenuEvent onEdit(QContextMenuEvent::Keyboard, QPoint(1, 1), edit->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(edit, &onEdit); // its menu's loop returns once the timer closes it
@@ -708,7 +705,6 @@ private slots:
         type(Form1->Edit1, "1");
         clickCompute();
         auto* value = static_cast<QLabel*>(widgetOf(Form1->Label6));
-        menuFont = QFont();
         QContextMenuEvent onLabel(QContextMenuEvent::Mouse, QPoint(1, 1), value->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(value, &onLabel);
         QWidget* popup = QApplication::activePopupWidget(); // a label pops its menu up
