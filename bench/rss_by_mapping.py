@@ -36,7 +36,7 @@ def kind(path, executable):
 
 def kinds(smaps):
     totals = collections.Counter()
-    executable = None # the first file mapped is the program itself
+    executable = None  # the first file mapped is the program itself
     current = None
     with open(smaps) as lines:
         for line in lines:
