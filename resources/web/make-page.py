@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the shell with the program's script and,
-in an element of its own, its WebAssembly as base64.
+in an element of its own, its WebAssembly as base64; with a first frame, the
+window's markup and the script that keeps it until the program runs, at the
+start of the body, ahead of all that.
 
-    make-page.py OUT.html SHELL.html PROGRAM.js PROGRAM.wasm
+    make-page.py OUT.html SHELL.html PROGRAM.js PROGRAM.wasm [FIRST-FRAME.html FIRST-FRAME.js]
+
+FIRST-FRAME.html is what first-frame.py took from the program's own page: a
+<title> line, then the window's markup.
 
 The page is written in ASCII alone, its other characters as references: the
 browser then decodes and scans its half megabyte several times faster than
@@ -33,21 +38,37 @@ def script_ascii(text):
     return "".join(escape(c) for c in text)
 
 
-out, shell_path, script_path, wasm_path = sys.argv[1:]
+def script(path):
+    text = open(path, encoding="utf-8").read()
+    if "</script" in text.lower():
+        sys.exit(f"{path}: would end its <script> element early")
+    return script_ascii(text)
+
+
+def one(text, mark, path):
+    if text.count(mark) != 1:
+        sys.exit(f"{path}: no single {mark} to replace")
+    return text.split(mark)
+
+
+out, shell_path, script_path, wasm_path, *first_frame = sys.argv[1:]
 shell = open(shell_path, encoding="utf-8").read()
-script = open(script_path, encoding="utf-8").read()
 program = base64.b64encode(open(wasm_path, "rb").read()).decode("ascii")
-if shell.count("{{{ SCRIPT }}}") != 1:
-    sys.exit(f"{shell_path}: no single {{{{{{ SCRIPT }}}}}} to replace")
 for match in re.finditer(r"<(style|script)\b.*?</\1>", shell, re.S | re.I):
     if not match.group(0).isascii():
         sys.exit(f"{shell_path}: no character references work in a <{match.group(1)}> of the shell")
-if "</script" in script.lower():
-    sys.exit(f"{script_path}: would end its <script> element early")
-before, after = shell.split("{{{ SCRIPT }}}")
+head, rest = one(shell, "{{{ FIRST FRAME }}}", shell_path)
+before, after = one(rest, "{{{ SCRIPT }}}", shell_path)
+window = ""
+if first_frame:
+    markup_path, keeper_path = first_frame
+    title, window = open(markup_path, encoding="utf-8").read().split("\n", 1)
+    head = re.sub(r"<title>.*?</title>", lambda _: title, head, count=1, flags=re.S)
+    window = f"{window.strip()}\n<script>\n{script(keeper_path)}</script>\n"
 # Not a script type: the parser hands its text over without compiling it.
 # The script's functions nearly all run as the page starts: told so, V8
 # compiles them with the script rather than one by one as each is first called.
-page = (html_ascii(before) + f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
-        f"<script>\n//# allFunctionsCalledOnLoad\n{script_ascii(script)}</script>" + html_ascii(after))
+page = (html_ascii(head) + html_ascii(window) + html_ascii(before) +
+        f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
+        f"<script>\n//# allFunctionsCalledOnLoad\n{script(script_path)}</script>" + html_ascii(after))
 open(out, "w", encoding="ascii").write(page)

@@ -3,21 +3,42 @@
 import puppeteer from 'puppeteer-core';
 import {pathToFileURL} from 'node:url';
 
-export async function launch(browserName, language) {
+// With {javascript: false}, the pages run no script of their own.
+export async function launch(browserName, language, {javascript = true} = {}) {
     if (browserName === 'firefox') {
         return puppeteer.launch({
             browser: 'firefox',
             executablePath: '/usr/bin/firefox-esr',
             headless: true,
-            extraPrefsFirefox: {'intl.accept_languages': language, 'intl.locale.requested': language},
+            extraPrefsFirefox: {'intl.accept_languages': language, 'intl.locale.requested': language,
+                                'javascript.enabled': javascript},
         });
     }
     // --lang does not reach a headless Chromium's navigator.language; this does.
     return puppeteer.launch({
         executablePath: '/usr/bin/chromium',
         headless: true,
-        args: ['--no-sandbox', `--accept-lang=${language}`],
+        args: ['--no-sandbox', `--accept-lang=${language}`, ...(javascript ? [] : ['--blink-settings=scriptEnabled=false'])],
     });
+}
+
+// Pasted with Ctrl+V from the clipboard in Firefox; Chromium's headless
+// clipboard is not the page's to write, and it is given the paste event a
+// real paste sends, with the copied text.
+export async function pasteInto(page, browserName, selector, text) {
+    if (browserName === 'firefox') {
+        await page.$eval(selector, (input) => input.focus());
+        await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+        await page.keyboard.down('Control');
+        await page.keyboard.press('v');
+        await page.keyboard.up('Control');
+    } else {
+        await page.$eval(selector, (input, text) => {
+            const data = new DataTransfer();
+            data.setData('text/plain', text);
+            input.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+        }, text);
+    }
 }
 
 // The page's uncaught errors and console errors, as they come.

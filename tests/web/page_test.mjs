@@ -8,7 +8,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {launch, problemsOf} from './browser.mjs';
+import {launch, pasteInto, problemsOf} from './browser.mjs';
 import {pathToFileURL} from 'node:url';
 
 const browserName = process.env.BROWSER;
@@ -209,27 +209,13 @@ test('the keypad\'s decimal key types the user\'s separator', async () => {
     await page.close();
 });
 
-// Pasted with Ctrl+V from the clipboard in Firefox; Chromium's headless
-// clipboard is not the page's to write, and it is given the paste event a
-// real paste sends, with the copied text.
 async function paste(page, row) {
     await page.$eval(controls.Edit3, (input, before, cursor) => {
         input.focus();
         input.value = before;
         input.setSelectionRange(cursor, cursor);
     }, row.before, row.cursor);
-    if (browserName === 'firefox') {
-        await page.evaluate((text) => navigator.clipboard.writeText(text), row.pasted);
-        await page.keyboard.down('Control');
-        await page.keyboard.press('v');
-        await page.keyboard.up('Control');
-    } else {
-        await page.$eval(controls.Edit3, (input, text) => {
-            const data = new DataTransfer();
-            data.setData('text/plain', text);
-            input.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-        }, row.pasted);
-    }
+    await pasteInto(page, browserName, controls.Edit3, row.pasted);
     return text(page, 'Edit3');
 }
 
@@ -374,7 +360,8 @@ test('a browser without WebAssembly exceptions is told why the program cannot ru
     await page.waitForSelector('#vcl-unsupported:not([hidden])', {timeout: 10000});
     assert.match(await page.$eval('#vcl-unsupported', (notice) => notice.textContent),
                  /^Программа не может работать в этом браузере: ей нужны исключения WebAssembly/);
-    assert.equal(await page.$('.vcl-form'), null);
+    // The window of the first frame stays, and does nothing.
+    assert.ok(await page.$eval('.vcl-form', (form) => form.checkVisibility()));
     await page.close();
 });
 

@@ -11,7 +11,15 @@ TImage::TImage(TComponent* Owner)
 void TImage::SetStretch(bool Stretch)
 {
     stretch_ = Stretch;
-    static_cast<vcl::backend::ImagePeer&>(Peer()).Invalidate();
+    pictureChanged();
+}
+
+void TImage::pictureChanged()
+{
+    auto& peer = static_cast<vcl::backend::ImagePeer&>(Peer());
+    if (const TGraphic* graphic = picture_.Graphic())
+        peer.SetPreview(graphic->MediaType(), graphic->Encoded(), stretch_);
+    peer.Invalidate();
 }
 
 void TImage::Paint(TCanvas& Canvas)
@@ -30,7 +38,7 @@ bool TImage::ReadProperty(const String& Name, const TPropertyValue& Value, const
         SetStretch(Value.AsBoolean());
     } else if (Name == "Picture.Data") {
         picture_.ReadData(Value.AsBinary());
-        static_cast<vcl::backend::ImagePeer&>(Peer()).Invalidate();
+        pictureChanged();
     } else {
         return TControl::ReadProperty(Name, Value, Methods);
     }

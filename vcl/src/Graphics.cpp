@@ -20,6 +20,12 @@ std::unique_ptr<TGraphic> createGraphic(const String& className)
 
 } // namespace
 
+const std::vector<unsigned char>& TGraphic::Encoded() const
+{
+    static const std::vector<unsigned char> none;
+    return none;
+}
+
 void TPicture::RegisterGraphicClass(const String& ClassName, TGraphicFactory Create)
 {
     for (auto& [name, create] : graphicClasses()) {

@@ -31,6 +31,7 @@ void vcl_dom_hide(int id);
 void vcl_dom_invalidate(int id);
 void vcl_dom_draw(int id, const unsigned char* rgba, int width, int height, int left, int top, int boxWidth,
                   int boxHeight);
+void vcl_dom_set_preview(int id, const char* mediaType, const unsigned char* bytes, int size, int stretched);
 void vcl_dom_announce(int id);
 void vcl_dom_show_error(const char* title, const char* message);
 void vcl_dom_ended();

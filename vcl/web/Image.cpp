@@ -22,6 +22,12 @@ public:
     }
 
     void Invalidate() override { vcl_dom_invalidate(element_); }
+
+    void SetPreview(const String& mediaType, const std::vector<unsigned char>& bytes, bool stretched) override
+    {
+        vcl_dom_set_preview(element_, mediaType.c_str(), bytes.data(), mediaType.empty() ? 0 : static_cast<int>(bytes.size()),
+                            stretched);
+    }
 };
 
 } // namespace

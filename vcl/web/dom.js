@@ -105,6 +105,178 @@ mergeInto(LibraryManager.library, {
             matchMedia('(resolution: ' + VclDom.ratio + 'dppx)').addEventListener('change', VclDom.ratioChanged,
                                                                                    {once: true});
         },
+        // The elements of each kind, as the markup of the page's first frame
+        // has them too: see wire for what each is told to do.
+        classes: ['vcl-label', 'vcl-edit', 'vcl-button', 'vcl-image', 'vcl-form'],
+        make: function (kind) {
+            var element;
+            switch (kind) {
+            case 0: // a label
+                element = document.createElement('span');
+                break;
+            case 1: // a field
+                element = document.createElement('input');
+                element.type = 'text';
+                element.spellcheck = false;
+                element.autocomplete = 'off';
+                break;
+            case 2: // a button
+                element = document.createElement('button');
+                element.type = 'button';
+                break;
+            case 3: // a picture
+                element = document.createElement('canvas');
+                element.setAttribute('role', 'img');
+                break;
+            default: // a window: its frame, title bar, close box and scrolling client area
+                element = document.createElement('div');
+                element.setAttribute('role', 'dialog');
+                element.hidden = true;
+                var bar = document.createElement('div');
+                bar.className = 'vcl-title';
+                var caption = document.createElement('span');
+                caption.className = 'vcl-caption';
+                var close = document.createElement('button');
+                close.type = 'button';
+                close.className = 'vcl-close';
+                close.tabIndex = -1;
+                close.setAttribute('aria-label', '\u0417\u0430\u043a\u0440\u044b\u0442\u044c');
+                close.textContent = '\u2715';
+                bar.appendChild(caption);
+                bar.appendChild(close);
+                var client = document.createElement('div');
+                client.className = 'vcl-client';
+                var extent = document.createElement('div');
+                extent.className = 'vcl-extent';
+                client.appendChild(extent);
+                element.appendChild(bar);
+                element.appendChild(client);
+                break;
+            }
+            element.className = VclDom.classes[kind];
+            return element;
+        },
+        wire: function (element, kind, id) {
+            element.vclId = id;
+            switch (kind) {
+            case 1:
+                element.addEventListener('keydown', function (event) {
+                    // The keypad's decimal key types the user's separator, whatever the layout gives.
+                    if (event.code === 'NumpadDecimal' || event.code === 'NumpadComma') {
+                        event.preventDefault();
+                        VclDom.insert(element, VclDom.separator());
+                    }
+                });
+                element.addEventListener('paste', function (event) {
+                    var data = event.clipboardData && event.clipboardData.getData('text/plain');
+                    if (data === undefined || data === null)
+                        return;
+                    event.preventDefault();
+                    VclDom.insert(element, VclDom.pastedLine(data));
+                });
+                element.addEventListener('drop', function (event) {
+                    var data = event.dataTransfer && event.dataTransfer.getData('text/plain');
+                    if (!data)
+                        return;
+                    event.preventDefault();
+                    element.focus();
+                    VclDom.insert(element, VclDom.pastedLine(data));
+                });
+                break;
+            case 2:
+                element.addEventListener('click', function () { VclDom.event(id, VclDom.CLICKED); });
+                break;
+            case 4:
+                element.vclCaption = element.querySelector('.vcl-caption');
+                element.vclClient = element.querySelector('.vcl-extent');
+                element.addEventListener('keydown', function (event) { VclDom.tabKey(element, event); });
+                element.querySelector('.vcl-close').addEventListener('click', function () {
+                    VclDom.event(id, VclDom.CLOSED);
+                });
+                break;
+            }
+        },
+
+        // The window of the page's first frame, written into it when it was
+        // built, is taken over element by element as the program makes its
+        // own, the first window in place of the first it makes: what the
+        // person has typed stays, and the presses made before are answered
+        // once the window is shown (first-frame.js keeps them).
+        firstFrame: null,
+        adopt: function (id, kind) {
+            if (id === 1 && kind === 4)
+                VclDom.firstFrame = document.querySelector('.vcl-form[data-vcl="1"]');
+            var frame = VclDom.firstFrame;
+            if (!frame)
+                return null;
+            var element = frame.getAttribute('data-vcl') === String(id) ? frame
+                                                                         : frame.querySelector('[data-vcl="' + id + '"]');
+            if (!element || !element.classList.contains(VclDom.classes[kind]))
+                return null;
+            element.vclAdopted = true;
+            return element;
+        },
+        adopted: function (element) {
+            return VclDom.firstFrame !== null && element.vclAdopted === true;
+        },
+        takenOver: function () {
+            var frame = VclDom.firstFrame;
+            VclDom.firstFrame = null;
+            frame.querySelectorAll('[data-vcl]').forEach(function (element) {
+                if (!element.vclAdopted)
+                    element.remove(); // the program made no such control
+            });
+            var early = window.vclEarly || [];
+            window.vclEarly = null;
+            for (var i = 0; i < early.length; ++i) {
+                // Behind an error box, or after the end, a person could press nothing more.
+                if (document.querySelector('dialog.vcl-error') || document.documentElement.dataset.exitCode)
+                    break;
+                var press = early[i];
+                var element = VclDom.elements[press.id];
+                if (!element)
+                    continue;
+                if (press.paste !== undefined)
+                    VclDom.insert(element, VclDom.pastedLine(press.paste));
+                else
+                    VclDom.event(press.id, press.close ? VclDom.CLOSED : VclDom.CLICKED);
+            }
+        },
+        // The page as it is built into its first frame: the window as the
+        // program has made it, in a <template> for the build to take.
+        writeFirstFrame: function (form) {
+            var copy = form.cloneNode(true);
+            var live = form.querySelectorAll('[data-vcl]');
+            copy.querySelectorAll('[data-vcl]').forEach(function (element, index) {
+                if (element.tagName === 'INPUT')
+                    element.setAttribute('value', live[index].value);
+                if (live[index] === document.activeElement)
+                    element.setAttribute('autofocus', '');
+                element.removeAttribute('data-drawn');
+            });
+            // Centred by the style sheet where no script runs; first-frame.js
+            // then places it in whole pixels, as the program does.
+            copy.style.left = 'max(0px, calc((100% - ' + copy.style.width + ') / 2))';
+            copy.style.top = 'max(0px, calc((100% - ' + copy.style.height + ') / 2))';
+            var template = document.createElement('template');
+            template.id = 'vcl-first-frame';
+            template.content.appendChild(copy);
+            document.body.appendChild(template);
+        },
+
+        // The page as a screen without its windows: the first frame's window,
+        // not yet the program's, is no part of it, nor are its scroll bars.
+        viewport: function () {
+            var frame = VclDom.firstFrame;
+            var root = document.documentElement;
+            if (!frame || frame.vclShown)
+                return root;
+            frame.style.display = 'none';
+            var size = {clientWidth: root.clientWidth, clientHeight: root.clientHeight};
+            frame.style.display = '';
+            return size;
+        },
+
         // Polite: the result is said after what the reader is saying.
         announced: [],
         announce: function (label) {
@@ -127,87 +299,11 @@ mergeInto(LibraryManager.library, {
 
     vcl_dom_create__deps: ['$VclDom'],
     vcl_dom_create: function (kind) {
-        var element;
-        switch (kind) {
-        case 0: // a label
-            element = document.createElement('span');
-            element.className = 'vcl-label';
-            break;
-        case 1: // a field
-            element = document.createElement('input');
-            element.type = 'text';
-            element.className = 'vcl-edit';
-            element.spellcheck = false;
-            element.autocomplete = 'off';
-            element.addEventListener('keydown', function (event) {
-                // The keypad's decimal key types the user's separator, whatever the layout gives.
-                if (event.code === 'NumpadDecimal' || event.code === 'NumpadComma') {
-                    event.preventDefault();
-                    VclDom.insert(element, VclDom.separator());
-                }
-            });
-            element.addEventListener('paste', function (event) {
-                var data = event.clipboardData && event.clipboardData.getData('text/plain');
-                if (data === undefined || data === null)
-                    return;
-                event.preventDefault();
-                VclDom.insert(element, VclDom.pastedLine(data));
-            });
-            element.addEventListener('drop', function (event) {
-                var data = event.dataTransfer && event.dataTransfer.getData('text/plain');
-                if (!data)
-                    return;
-                event.preventDefault();
-                element.focus();
-                VclDom.insert(element, VclDom.pastedLine(data));
-            });
-            break;
-        case 2: // a button
-            element = document.createElement('button');
-            element.type = 'button';
-            element.className = 'vcl-button';
-            break;
-        case 3: // a picture
-            element = document.createElement('canvas');
-            element.className = 'vcl-image';
-            element.setAttribute('role', 'img');
-            break;
-        default: // a window: its frame, title bar, close box and scrolling client area
-            element = document.createElement('div');
-            element.className = 'vcl-form';
-            element.setAttribute('role', 'dialog');
-            element.hidden = true;
-            var bar = document.createElement('div');
-            bar.className = 'vcl-title';
-            var caption = document.createElement('span');
-            caption.className = 'vcl-caption';
-            var close = document.createElement('button');
-            close.type = 'button';
-            close.className = 'vcl-close';
-            close.tabIndex = -1;
-            close.setAttribute('aria-label', 'Закрыть');
-            close.textContent = '\u2715';
-            bar.appendChild(caption);
-            bar.appendChild(close);
-            var client = document.createElement('div');
-            client.className = 'vcl-client';
-            var extent = document.createElement('div');
-            extent.className = 'vcl-extent';
-            client.appendChild(extent);
-            element.appendChild(bar);
-            element.appendChild(client);
-            element.vclCaption = caption;
-            element.vclClient = extent;
-            element.addEventListener('keydown', function (event) { VclDom.tabKey(element, event); });
-            break;
-        }
-        var id = VclDom.add(element);
-        element.vclId = id;
-        if (kind === 2)
-            element.addEventListener('click', function () { VclDom.event(id, VclDom.CLICKED); });
-        if (kind === 4)
-            close.addEventListener('click', function () { VclDom.event(id, VclDom.CLOSED); });
-        return id;
+        var id = VclDom.elements.length;
+        var element = VclDom.adopt(id, kind) || VclDom.make(kind);
+        element.dataset.vcl = id;
+        VclDom.wire(element, kind, id);
+        return VclDom.add(element);
     },
 
     vcl_dom_destroy__deps: ['$VclDom'],
@@ -222,8 +318,10 @@ mergeInto(LibraryManager.library, {
     vcl_dom_set_parent: function (id, parent) {
         var element = VclDom.elements[id];
         var into = parent ? VclDom.elements[parent] : null;
-        if (into && into.vclClient)
-            into.vclClient.appendChild(element);
+        if (into && into.vclClient) {
+            if (element.parentNode !== into.vclClient) // moving it would take away its focus
+                into.vclClient.appendChild(element);
+        }
         else if (!parent)
             element.remove();
     },
@@ -260,9 +358,16 @@ mergeInto(LibraryManager.library, {
     vcl_dom_show: function (id) {
         var element = VclDom.elements[id];
         element.hidden = false;
-        if (element.classList.contains('vcl-form') && !element.isConnected) {
-            document.body.appendChild(element);
+        if (element.classList.contains('vcl-form') && !element.vclShown) {
+            element.vclShown = true;
+            if (!element.isConnected)
+                document.body.appendChild(element);
             VclDom.watchRatio();
+            // As soon as the program's start is over, before any other event.
+            if (element === VclDom.firstFrame)
+                queueMicrotask(VclDom.takenOver);
+            else if (/[?&]vcl-prerender(&|$)/.test(location.search))
+                queueMicrotask(function () { VclDom.writeFirstFrame(element); });
         }
     },
 
@@ -270,9 +375,11 @@ mergeInto(LibraryManager.library, {
     vcl_dom_set_text: function (id, text) {
         var element = VclDom.elements[id];
         var value = VclDom.text(text);
-        if (element.tagName === 'INPUT')
-            element.value = value;
-        else if (element.vclCaption) {
+        if (element.tagName === 'INPUT') {
+            // What was typed before the program ran is kept.
+            if (!VclDom.adopted(element) || element.value === element.defaultValue)
+                element.value = value;
+        } else if (element.vclCaption) {
             element.vclCaption.textContent = value;
             element.setAttribute('aria-label', value);
             document.title = value;
@@ -293,6 +400,10 @@ mergeInto(LibraryManager.library, {
 
     vcl_dom_focus__deps: ['$VclDom'],
     vcl_dom_focus: function (id) {
+        // The first frame gave the focus already, and the person may have moved it since.
+        var frame = VclDom.firstFrame;
+        if (frame && frame.contains(document.activeElement))
+            return;
         VclDom.focus(VclDom.elements[id]);
     },
 
@@ -396,11 +507,23 @@ mergeInto(LibraryManager.library, {
         context.imageSmoothingEnabled = true;
         context.imageSmoothingQuality = 'high';
         context.drawImage(source, left * ratio, top * ratio, boxWidth * ratio, boxHeight * ratio);
+        canvas.style.background = ''; // the preview, now covered
         canvas.vclSource = source; // the decoded pixels, for the tests to read
         canvas.dataset.drawn = String((canvas.dataset.drawn | 0) + 1);
         // At the next frame's start this one, the first with the picture, is done.
         if (canvas.dataset.drawn === '1')
             requestAnimationFrame(function () { performance.mark('picture-drawn'); });
+    },
+
+    // The picture's file, for the browser to show until the first paint.
+    vcl_dom_set_preview__deps: ['$VclDom'],
+    vcl_dom_set_preview: function (id, type, bytes, size, stretched) {
+        var binary = '';
+        for (var at = 0; at < size; at += 0x8000)
+            binary += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + at, bytes + Math.min(size, at + 0x8000)));
+        var style = VclDom.elements[id].style;
+        style.background = size ? 'url("data:' + VclDom.text(type) + ';base64,' + btoa(binary) + '") 0 0 / ' +
+                                      (stretched ? '100% 100%' : 'auto') + ' no-repeat' : '';
     },
 
     vcl_dom_announce__deps: ['$VclDom'],
@@ -450,12 +573,14 @@ mergeInto(LibraryManager.library, {
         document.documentElement.dataset.exitCode = '0';
     },
 
+    vcl_dom_viewport_width__deps: ['$VclDom'],
     vcl_dom_viewport_width: function () {
-        return document.documentElement.clientWidth || window.innerWidth;
+        return VclDom.viewport().clientWidth || window.innerWidth;
     },
 
+    vcl_dom_viewport_height__deps: ['$VclDom'],
     vcl_dom_viewport_height: function () {
-        return document.documentElement.clientHeight || window.innerHeight;
+        return VclDom.viewport().clientHeight || window.innerHeight;
     },
 
     vcl_dom_color_depth: function () {

@@ -17,6 +17,8 @@ public:
     void Paint(TCanvas& Canvas);
 
 private:
+    void pictureChanged();
+
     TPicture picture_;
     bool stretch_ = false;
 };

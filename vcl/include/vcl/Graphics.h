@@ -56,6 +56,10 @@ public:
     virtual std::size_t ReadData(const unsigned char* Data, std::size_t Size) = 0;
     // Draws the graphic scaled to fill Rect.
     virtual void Draw(TCanvas& Canvas, const TRect& Rect) = 0;
+    // The media type of the file format the graphic was read from, with its
+    // bytes in Encoded(); empty where a toolkit could not read them itself.
+    virtual String MediaType() const { return {}; }
+    virtual const std::vector<unsigned char>& Encoded() const;
 };
 
 // Holds one graphic of whichever class its data names.

@@ -41,6 +41,8 @@ public:
     int DecodeCount() const { return decodes_; }
 
     void Draw(TCanvas& Canvas, const TRect& Rect) override;
+    String MediaType() const override { return "image/jpeg"; }
+    const std::vector<unsigned char>& Encoded() const override { return stream_; }
 
 private:
     friend const TPixels* DecodedBitmap(const TJPEGImage& Image);

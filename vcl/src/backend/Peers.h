@@ -79,6 +79,13 @@ public:
 class ImagePeer : public Peer {
 public:
     virtual void Invalidate() = 0; // paints again soon, not at once
+    // The picture as its file holds it, for a toolkit that can show it itself
+    // until the first paint: stretched over the whole box, or at its own size
+    // from the top left. An empty mediaType: none.
+    virtual void SetPreview(const String& /*mediaType*/, const std::vector<unsigned char>& /*bytes*/,
+                            bool /*stretched*/)
+    {
+    }
 };
 
 // A top-level window whose client area scrolls when it is smaller than the

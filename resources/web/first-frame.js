@@ -1,0 +1,75 @@
+// The first frame's window before the program runs: placed as the program
+// places it, with the focus where the program puts it; the presses, pastes
+// and drops made on it are kept for the program to answer when it takes the
+// window over (dom.js, takenOver).
+(function () {
+    var form = document.querySelector('.vcl-form[data-vcl]');
+    if (!form)
+        return;
+    var root = document.documentElement;
+    // Centred in the page as it is without the window, whose scroll bars
+    // the program never sees (dom.js, vcl_dom_viewport_width).
+    form.style.display = 'none';
+    var viewport = {width: root.clientWidth, height: root.clientHeight};
+    form.style.display = '';
+    ['width', 'height'].forEach(function (length) {
+        form.style[length === 'width' ? 'left' : 'top'] =
+            Math.max(0, Math.trunc((viewport[length] - parseInt(form.style[length], 10)) / 2)) + 'px';
+    });
+    // Each label's box fitted to its text in this browser's fonts, whose
+    // metrics may differ from those of the browser that wrote the markup, as
+    // the program fits it (dom.js, vcl_dom_measure).
+    var labels = form.querySelectorAll('.vcl-label');
+    var context = labels.length && document.createElement('canvas').getContext('2d');
+    for (var i = 0; i < labels.length; ++i) {
+        var label = labels[i];
+        context.font = label.style.font;
+        var metrics = context.measureText(label.textContent || ' ');
+        var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) + 'px';
+        label.style.width = (label.textContent ? Math.ceil(metrics.width) : 0) + 'px';
+        label.style.height = label.style.lineHeight = height;
+    }
+    // The frame of the first paint: a mark for the benchmarks, as the program's own paint has.
+    var picture = /url\("?(data:[^")]*)/.exec(form.querySelector('canvas') ? form.querySelector('canvas').style.backgroundImage : '');
+    if (picture) {
+        var image = new Image();
+        image.src = picture[1];
+        image.decode().then(function () {
+            requestAnimationFrame(function () {
+                requestAnimationFrame(function () { performance.mark('picture-drawn'); });
+            });
+        }, function () {});
+    }
+    var first = form.querySelector('[autofocus]');
+    if (first) {
+        first.focus();
+        if (first.select)
+            first.select();
+    }
+    var early = window.vclEarly = [];
+    // Once the program has an element, its events are the program's.
+    var kept = function (event) {
+        var target = event.target;
+        return window.vclEarly === early && target.closest && form.contains(target) && !target.vclId && !form.vclId;
+    };
+    form.addEventListener('click', function (event) {
+        var button = event.target.closest && event.target.closest('button');
+        if (!button || !kept(event))
+            return;
+        var close = button.classList.contains('vcl-close');
+        early.push({id: +(close ? form : button).dataset.vcl, close: close});
+    });
+    var hold = function (event, data) {
+        if (typeof data !== 'string' || !kept(event) || event.target.tagName !== 'INPUT')
+            return;
+        event.preventDefault();
+        event.target.focus();
+        early.push({id: +event.target.dataset.vcl, paste: data});
+    };
+    form.addEventListener('paste', function (event) {
+        hold(event, event.clipboardData && event.clipboardData.getData('text/plain'));
+    });
+    form.addEventListener('drop', function (event) {
+        hold(event, event.dataTransfer && event.dataTransfer.getData('text/plain'));
+    });
+})();
