@@ -29,16 +29,13 @@
         label.style.width = (label.textContent ? Math.ceil(metrics.width) : 0) + 'px';
         label.style.height = label.style.lineHeight = height;
     }
-    // The frame of the first paint: a mark for the benchmarks, as the program's own paint has.
-    var picture = /url\("?(data:[^")]*)/.exec(form.querySelector('canvas') ? form.querySelector('canvas').style.backgroundImage : '');
+    // When the browser has the picture decoded: a mark for the benchmarks.
+    var canvas = form.querySelector('canvas');
+    var picture = canvas && /url\("?(data:[^")]*)/.exec(canvas.style.backgroundImage);
     if (picture) {
         var image = new Image();
         image.src = picture[1];
-        image.decode().then(function () {
-            requestAnimationFrame(function () {
-                requestAnimationFrame(function () { performance.mark('picture-drawn'); });
-            });
-        }, function () {});
+        image.decode().then(function () { performance.mark('picture-decoded'); }, function () {});
     }
     var first = form.querySelector('[autofocus]');
     if (first) {

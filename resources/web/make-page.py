@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the shell with the program's script and,
-in an element of its own, its WebAssembly as base64; with a first frame, the
+in an element of its own, its WebAssembly as base64, both run by START.js
+once the first frame is on the screen; with a first frame, the
 window's markup and the script that keeps it until the program runs, at the
 start of the body, ahead of all that.
 
-    make-page.py OUT.html SHELL.html PROGRAM.js PROGRAM.wasm [FIRST-FRAME.html FIRST-FRAME.js]
+    make-page.py OUT.html SHELL.html PROGRAM.js PROGRAM.wasm START.js [FIRST-FRAME.html FIRST-FRAME.js]
 
 FIRST-FRAME.html is what first-frame.py took from the program's own page: a
 <title> line, then the window's markup.
@@ -51,7 +52,7 @@ def one(text, mark, path):
     return text.split(mark)
 
 
-out, shell_path, script_path, wasm_path, *first_frame = sys.argv[1:]
+out, shell_path, script_path, wasm_path, start_path, *first_frame = sys.argv[1:]
 shell = open(shell_path, encoding="utf-8").read()
 program = base64.b64encode(open(wasm_path, "rb").read()).decode("ascii")
 for match in re.finditer(r"<(style|script)\b.*?</\1>", shell, re.S | re.I):
@@ -65,10 +66,12 @@ if first_frame:
     title, window = open(markup_path, encoding="utf-8").read().split("\n", 1)
     head = re.sub(r"<title>.*?</title>", lambda _: title, head, count=1, flags=re.S)
     window = f"{window.strip()}\n<script>\n{script(keeper_path)}</script>\n"
-# Not a script type: the parser hands its text over without compiling it.
-# The script's functions nearly all run as the page starts: told so, V8
-# compiles them with the script rather than one by one as each is first called.
+# Not script types: the parser hands their text over without compiling it;
+# start.js runs the program's script after the first frame. Its functions
+# nearly all run as the page starts: told so, V8 compiles them with the
+# script rather than one by one as each is first called.
 page = (html_ascii(head) + html_ascii(window) + html_ascii(before) +
         f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
-        f"<script>\n//# allFunctionsCalledOnLoad\n{script(script_path)}</script>" + html_ascii(after))
+        f'<script type="text/plain" id="vcl-script">\n//# allFunctionsCalledOnLoad\n{script(script_path)}</script>\n'
+        f"<script>\n{script(start_path)}</script>" + html_ascii(after))
 open(out, "w", encoding="ascii").write(page)
