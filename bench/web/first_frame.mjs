@@ -77,12 +77,15 @@ async function measure(figure, index) {
         await page.evaluateOnNewDocument(pressAtOnce);
     await page.goto(figure.network ? served(index) : pathToFileURL(files[index]).href);
     // The first frame with the picture: the first frame presented, once the
-    // browser has the picture decoded.
-    const marks = figure.mark === 'picture' ? ['picture-decoded', 'first-contentful-paint'] : [figure.mark];
-    await page.waitForFunction((marks) => marks.every((mark) => performance.getEntriesByName(mark).length > 0),
-                               {timeout: 60000}, marks);
-    const time = await page.evaluate((marks) =>
-        Math.max(...marks.map((mark) => performance.getEntriesByName(mark)[0].startTime)), marks);
+    // browser has the picture decoded, or once the program has drawn it
+    // (a page whose first frame has no picture of the browser's).
+    const marks = figure.mark === 'picture' ? [['first-contentful-paint'], ['picture-decoded', 'picture-drawn']]
+                                            : [[figure.mark]];
+    const time = await (await page.waitForFunction((marks) => {
+        const times = marks.map((either) => either.map((mark) => performance.getEntriesByName(mark)[0])
+                                                  .find((entry) => entry)?.startTime);
+        return times.every((time) => time !== undefined) && Math.max(...times);
+    }, {timeout: 60000}, marks)).jsonValue();
     await page.close();
     return time;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the shell with the program's script and,
-in an element of its own, its WebAssembly as base64, both run by START.js
+in an element of its own, its WebAssembly deflated and in base64, both run by START.js
 once the first frame is on the screen; with a first frame, the
 window's markup and the script that keeps it until the program runs, at the
 start of the body, ahead of all that.
@@ -17,6 +17,7 @@ it does text with Russian in it.
 import base64
 import re
 import sys
+import zlib
 
 
 def html_ascii(text):
@@ -54,7 +55,8 @@ def one(text, mark, path):
 
 out, shell_path, script_path, wasm_path, start_path, *first_frame = sys.argv[1:]
 shell = open(shell_path, encoding="utf-8").read()
-program = base64.b64encode(open(wasm_path, "rb").read()).decode("ascii")
+wasm = open(wasm_path, "rb").read()
+program = base64.b64encode(zlib.compress(wasm, 9)).decode("ascii")
 for match in re.finditer(r"<(style|script)\b.*?</\1>", shell, re.S | re.I):
     if not match.group(0).isascii():
         sys.exit(f"{shell_path}: no character references work in a <{match.group(1)}> of the shell")
@@ -71,7 +73,7 @@ if first_frame:
 # nearly all run as the page starts: told so, V8 compiles them with the
 # script rather than one by one as each is first called.
 page = (html_ascii(head) + html_ascii(window) + html_ascii(before) +
-        f'<script type="application/wasm" id="vcl-program">{program}</script>\n'
+        f'<script type="application/zlib" id="vcl-program" data-size="{len(wasm)}">{program}</script>\n'
         f'<script type="text/plain" id="vcl-script">\n//# allFunctionsCalledOnLoad\n{script(script_path)}</script>\n'
         f"<script>\n{script(start_path)}</script>" + html_ascii(after))
 open(out, "w", encoding="ascii").write(page)

@@ -1,18 +1,161 @@
-// The program's script, held as text that the parser hands over without
-// compiling it, runs once the page's first frame is on the screen: its start
-// takes the main thread for a few frames' time, and would else keep the
-// window from being shown before it.
+// Starts the program once the page's first frame is on the screen: its
+// WebAssembly, deflated and in base64, and its script, both held as text
+// that the parser hands over without compiling it, would else keep the
+// window from being shown before they have run.
 (function () {
+    // The smallest module with a try block: where it is refused, so would
+    // the program be, and the page says why.
+    var withExceptions = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                         10, 7, 1, 5, 0, 6, 64, 11, 11]);
+    if (typeof WebAssembly !== 'object' || !WebAssembly.validate(withExceptions)) {
+        document.getElementById('vcl-unsupported').hidden = false;
+        return;
+    }
+
+    var decoded = function (text) {
+        if (Uint8Array.fromBase64)
+            return Uint8Array.fromBase64(text);
+        var binary = atob(text);
+        var bytes = new Uint8Array(binary.length);
+        for (var i = 0; i < binary.length; ++i)
+            bytes[i] = binary.charCodeAt(i);
+        return bytes;
+    };
+
+    // A zlib stream inflated, for a browser without DecompressionStream
+    // (Firefox before 113, Safari before 16.4): RFC 1950 and 1951, read a bit
+    // at a time, which is slow but only has the one stream to read.
+    var inflate = function (input, size) {
+        var out = new Uint8Array(size);
+        var length = 0;
+        var at = 16; // in bits, past the zlib header
+        var bits = function (count) {
+            var value = 0;
+            for (var i = 0; i < count; ++i, ++at)
+                value |= (input[at >> 3] >> (at & 7) & 1) << i;
+            return value;
+        };
+        var code = function (lengths) { // canonical Huffman: how many codes of each length, and the symbols in order
+            var count = new Uint16Array(16);
+            var offset = new Uint16Array(16);
+            var symbols = new Uint16Array(lengths.length);
+            var i;
+            for (i = 0; i < lengths.length; ++i)
+                ++count[lengths[i]];
+            count[0] = 0;
+            for (i = 1; i < 16; ++i)
+                offset[i] = offset[i - 1] + count[i - 1];
+            for (i = 0; i < lengths.length; ++i)
+                if (lengths[i])
+                    symbols[offset[lengths[i]]++] = i;
+            return {count: count, symbols: symbols};
+        };
+        var symbol = function (table) {
+            for (var bitsSoFar = 0, first = 0, index = 0, length = 1; length < 16; ++length) {
+                bitsSoFar |= bits(1);
+                var count = table.count[length];
+                if (bitsSoFar - count < first)
+                    return table.symbols[index + bitsSoFar - first];
+                index += count;
+                first = (first + count) << 1;
+                bitsSoFar <<= 1;
+            }
+            throw new Error('the program\'s WebAssembly is damaged');
+        };
+        var lengthBase = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115,
+                          131, 163, 195, 227, 258];
+        var lengthExtra = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0];
+        var distanceBase = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537,
+                            2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577];
+        var distanceExtra = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12,
+                             13, 13];
+        var order = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
+        for (var last = 0; !last;) {
+            last = bits(1);
+            var type = bits(2);
+            var i;
+            if (type === 0) { // stored
+                at = (at + 7) & ~7;
+                var stored = input[at >> 3] | input[(at >> 3) + 1] << 8;
+                at += 32;
+                out.set(input.subarray(at >> 3, (at >> 3) + stored), length);
+                length += stored;
+                at += stored * 8;
+                continue;
+            }
+            var lengths;
+            var literals;
+            var distances;
+            if (type === 1) { // the fixed codes
+                lengths = [];
+                for (i = 0; i < 288; ++i)
+                    lengths.push(i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8);
+                literals = code(lengths);
+                distances = code([5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5]);
+            } else { // codes of the block's own
+                var literalCount = bits(5) + 257;
+                var distanceCount = bits(5) + 1;
+                var lengthCodes = new Array(19).fill(0);
+                for (i = bits(4) + 4, lengths = 0; lengths < i; ++lengths)
+                    lengthCodes[order[lengths]] = bits(3);
+                var lengthCode = code(lengthCodes);
+                lengths = [];
+                while (lengths.length < literalCount + distanceCount) {
+                    var next = symbol(lengthCode);
+                    if (next < 16) {
+                        lengths.push(next);
+                    } else {
+                        var repeated = next === 16 ? lengths[lengths.length - 1] : 0;
+                        var times = next === 16 ? 3 + bits(2) : next === 17 ? 3 + bits(3) : 11 + bits(7);
+                        while (times--)
+                            lengths.push(repeated);
+                    }
+                }
+                literals = code(lengths.slice(0, literalCount));
+                distances = code(lengths.slice(literalCount));
+            }
+            for (;;) {
+                var literal = symbol(literals);
+                if (literal < 256) {
+                    out[length++] = literal;
+                } else if (literal === 256) {
+                    break;
+                } else {
+                    var run = lengthBase[literal - 257] + bits(lengthExtra[literal - 257]);
+                    var distance = symbol(distances);
+                    var from = length - distanceBase[distance] - bits(distanceExtra[distance]);
+                    while (run--)
+                        out[length++] = out[from++];
+                }
+            }
+        }
+        return out;
+    };
+
+    var inflated = function (bytes, size, done) {
+        try {
+            var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
+            new Response(stream).arrayBuffer().then(function (buffer) { done(new Uint8Array(buffer)); });
+        } catch (error) { // no DecompressionStream, or none for zlib's format
+            done(inflate(bytes, size));
+        }
+    };
+
     var started = false;
     var start = function () {
         if (started)
             return;
         started = true;
-        var held = document.getElementById('vcl-script');
-        var script = document.createElement('script');
-        script.text = held.textContent;
-        held.remove();
-        document.body.appendChild(script);
+        var program = document.getElementById('vcl-program');
+        inflated(decoded(program.textContent), Number(program.dataset.size), function (bytes) {
+            program.remove();
+            window.Module = {wasmBinary: bytes};
+            var held = document.getElementById('vcl-script');
+            var script = document.createElement('script');
+            script.text = held.textContent;
+            held.remove();
+            document.body.appendChild(script);
+        });
     };
     // The first frame is presented by the time the second begins.
     requestAnimationFrame(function () {

@@ -17,7 +17,7 @@ const browserName = process.env.BROWSER;
 const pageText = readFileSync(process.env.PAGE, 'latin1');
 // Everything before the program's bytes: the page as a browser that has
 // received only that much shows it.
-const programAt = pageText.indexOf('<script type="application/wasm"');
+const programAt = pageText.lastIndexOf('<script', pageText.indexOf(' id="vcl-program"'));
 assert.ok(programAt > 0);
 const scratch = mkdtempSync(join(tmpdir(), 'first-frame-'));
 const firstFrameOnly = join(scratch, 'first-frame.html');

@@ -341,16 +341,31 @@ test('the picture is the native decode, drawn', async () => {
     await page.close();
 });
 
-test('a browser that cannot decode base64 natively still starts the program', async () => {
-    const page = await browser.newPage();
-    const problems = problemsOf(page);
-    await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
-    await page.goto(url);
-    await page.waitForSelector(controls.Image1 + '[data-drawn]');
-    assert.equal(await page.evaluate(() => typeof Uint8Array.fromBase64), 'undefined');
-    assert.equal(await focused(page), nameOf.Edit3);
-    assert.deepEqual(problems, []);
-    await page.close();
+test('a browser that cannot decode base64 or inflate natively still starts the program', async () => {
+    const lacking = {
+        'Uint8Array.fromBase64': () => { delete Uint8Array.fromBase64; },
+        'DecompressionStream': () => { delete window.DecompressionStream; },
+        'DecompressionStream for zlib': () => {
+            const native = window.DecompressionStream;
+            window.DecompressionStream = function (format) {
+                if (format === 'deflate')
+                    throw new TypeError('unsupported');
+                return new native(format);
+            };
+        },
+    };
+    for (const [what, remove] of Object.entries(lacking)) {
+        const page = await browser.newPage();
+        const problems = problemsOf(page);
+        await page.evaluateOnNewDocument(remove);
+        await page.goto(url);
+        await page.waitForSelector(controls.Image1 + '[data-drawn]');
+        assert.equal(await focused(page), nameOf.Edit3, what);
+        await page.click(controls.Button1);
+        await page.waitForFunction((selector) => document.querySelector(selector).textContent === '2,9739', {}, controls.Label6);
+        assert.deepEqual(problems, [], what);
+        await page.close();
+    }
 });
 
 test('a browser without WebAssembly exceptions is told why the program cannot run', async () => {
