@@ -1,34 +1,27 @@
-// The first frame's window before the program runs: placed as the program
-// places it, with the focus where the program puts it; the presses, pastes
+// The first frame's window before the program runs: fitted to this
+// browser's fonts, with the focus where the program puts it; the presses, pastes
 // and drops made on it are kept for the program to answer when it takes the
 // window over (dom.js, takenOver).
 (function () {
     var form = document.querySelector('.vcl-form[data-vcl]');
     if (!form)
         return;
-    var root = document.documentElement;
-    // Centred in the page as it is without the window, whose scroll bars
-    // the program never sees (dom.js, vcl_dom_viewport_width).
-    form.style.display = 'none';
-    var viewport = {width: root.clientWidth, height: root.clientHeight};
-    form.style.display = '';
-    ['width', 'height'].forEach(function (length) {
-        form.style[length === 'width' ? 'left' : 'top'] =
-            Math.max(0, Math.trunc((viewport[length] - parseInt(form.style[length], 10)) / 2)) + 'px';
-    });
     // Each label's box fitted to its text in this browser's fonts, whose
     // metrics may differ from those of the browser that wrote the markup, as
-    // the program fits it (dom.js, vcl_dom_measure).
-    var labels = form.querySelectorAll('.vcl-label');
-    var context = labels.length && document.createElement('canvas').getContext('2d');
-    for (var i = 0; i < labels.length; ++i) {
-        var label = labels[i];
-        context.font = label.style.font;
-        var metrics = context.measureText(label.textContent || ' ');
-        var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) + 'px';
-        label.style.width = (label.textContent ? Math.ceil(metrics.width) : 0) + 'px';
-        label.style.height = label.style.lineHeight = height;
-    }
+    // the program fits it (dom.js, vcl_dom_measure): at the first frame,
+    // which lays them out once.
+    requestAnimationFrame(function () {
+        var labels = form.querySelectorAll('.vcl-label');
+        var context = document.createElement('canvas').getContext('2d');
+        for (var i = 0; i < labels.length; ++i) {
+            var label = labels[i];
+            context.font = label.style.font;
+            var metrics = context.measureText(label.textContent || ' ');
+            var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) + 'px';
+            label.style.width = (label.textContent ? Math.ceil(metrics.width) : 0) + 'px';
+            label.style.height = label.style.lineHeight = height;
+        }
+    });
     // When the browser has the picture decoded: a mark for the benchmarks.
     var canvas = form.querySelector('canvas');
     var picture = canvas && /url\("?(data:[^")]*)/.exec(canvas.style.backgroundImage);
@@ -37,12 +30,11 @@
         image.src = picture[1];
         image.decode().then(function () { performance.mark('picture-decoded'); }, function () {});
     }
+    // The browser gives the focus to the field at its first frame; it
+    // selects the field's text, as the program's start does.
     var first = form.querySelector('[autofocus]');
-    if (first) {
-        first.focus();
-        if (first.select)
-            first.select();
-    }
+    if (first && first.select)
+        first.addEventListener('focus', function () { first.select(); }, {once: true});
     var early = window.vclEarly = [];
     // Once the program has an element, its events are the program's.
     var kept = function (event) {

@@ -177,7 +177,11 @@ test('what a person typed and pasted before the program ran is kept, and a press
     await page.click('.vcl-client button:nth-of-type(1)');
     await countWrites(page);
     const boxes = await windowOf(page);
+    const focus = () => page.evaluate(() => document.activeElement.getAttribute('aria-label') || document.activeElement.textContent);
+    const focusedBefore = await focus();
     await release();
+    // The focus stays where the person left it.
+    assert.equal(await focus(), focusedBefore);
     assert.equal(await field(page, 'f (φ)'), '6');
     // The paste waited for the program, which kept its first line.
     assert.equal(await field(page, 'Q (θ)'), '-1');
@@ -251,8 +255,8 @@ test('with JavaScript off the window is shown, with why it cannot compute', asyn
             fields: [...document.querySelectorAll('input')].map((input) => input.value),
         };
     });
-    // Centred by the style sheet alone.
-    assert.deepEqual(shown.form, [189.5, 124.5, 421, 251]);
+    // Centred by the style sheet alone, in whole pixels as the program centres it.
+    assert.deepEqual(shown.form, [189, 124, 421, 251]);
     assert.ok(shown.picture);
     assert.deepEqual(shown.fields, ['1,3', '1']);
     assert.equal(shown.notice, 'Программа не может вычислять: в этом браузере выключен JavaScript.');

@@ -254,27 +254,20 @@ mergeInto(LibraryManager.library, {
                     element.setAttribute('autofocus', '');
                 element.removeAttribute('data-drawn');
             });
-            // Centred by the style sheet where no script runs; first-frame.js
-            // then places it in whole pixels, as the program does.
-            copy.style.left = 'max(0px, calc((100% - ' + copy.style.width + ') / 2))';
-            copy.style.top = 'max(0px, calc((100% - ' + copy.style.height + ') / 2))';
+            // Centred by the style sheet, in whole pixels as the program
+            // centres it, or in halves where a browser has no round().
+            copy.style.removeProperty('left');
+            copy.style.removeProperty('top');
+            var centred = function (side, viewport, length) {
+                var half = '(' + viewport + ' - ' + length + ') / 2';
+                return side + ': max(0px, calc(' + half + ')); ' + side + ': max(0px, round(down, ' + half + ', 1px)); ';
+            };
+            copy.setAttribute('style', centred('left', '100vw', form.style.width) +
+                                       centred('top', '100dvh', form.style.height) + copy.getAttribute('style'));
             var template = document.createElement('template');
             template.id = 'vcl-first-frame';
             template.content.appendChild(copy);
             document.body.appendChild(template);
-        },
-
-        // The page as a screen without its windows: the first frame's window,
-        // not yet the program's, is no part of it, nor are its scroll bars.
-        viewport: function () {
-            var frame = VclDom.firstFrame;
-            var root = document.documentElement;
-            if (!frame || frame.vclShown)
-                return root;
-            frame.style.display = 'none';
-            var size = {clientWidth: root.clientWidth, clientHeight: root.clientHeight};
-            frame.style.display = '';
-            return size;
         },
 
         // Polite: the result is said after what the reader is saying.
@@ -573,14 +566,15 @@ mergeInto(LibraryManager.library, {
         document.documentElement.dataset.exitCode = '0';
     },
 
-    vcl_dom_viewport_width__deps: ['$VclDom'],
+    // The page as a screen: its viewport whole, whatever scroll bars a
+    // window in it brings, as the first frame's style sheet centres in it
+    // (100vw and 100dvh).
     vcl_dom_viewport_width: function () {
-        return VclDom.viewport().clientWidth || window.innerWidth;
+        return window.innerWidth;
     },
 
-    vcl_dom_viewport_height__deps: ['$VclDom'],
     vcl_dom_viewport_height: function () {
-        return VclDom.viewport().clientHeight || window.innerHeight;
+        return window.innerHeight;
     },
 
     vcl_dom_color_depth: function () {
