@@ -104,7 +104,9 @@ async function difference(a, b) {
 }
 
 test('the first frame is the window the program builds, element for element and pixel for pixel', async () => {
-    for (const viewport of [{width: 800, height: 500}, {width: 1280, height: 719}, {width: 400, height: 300}]) {
+    // Where the window fits: a window that does not brings scroll bars to
+    // the page that has it from the start, and none to the one it comes to.
+    for (const viewport of [{width: 800, height: 500}, {width: 1280, height: 719}, {width: 430, height: 260}]) {
         const own = await open(process.env.OWN_WINDOW_PAGE, viewport);
         await own.waitForSelector('canvas.vcl-image[data-drawn]');
         const first = await open(firstFrameOnly, viewport);
@@ -127,7 +129,7 @@ test('the first frame is the window the program builds, element for element and 
 
 // The page served as a slow network would bring it: the first frame's bytes,
 // then nothing until the test lets the program's bytes come.
-async function held() {
+async function held(viewport = {width: 800, height: 500}) {
     let release;
     const released = new Promise((resolve) => { release = resolve; });
     const server = createServer(async (request, response) => {
@@ -139,7 +141,7 @@ async function held() {
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     const page = await browser.newPage();
     page.problems = problemsOf(page);
-    await page.setViewport({width: 800, height: 500});
+    await page.setViewport(viewport);
     const loaded = page.goto(`http://127.0.0.1:${server.address().port}/branching.html`);
     await page.waitForSelector('.vcl-form button');
     return {
@@ -242,23 +244,39 @@ test('a bad number pressed before the program ran gets one error box; «Выхо
 
 test('with JavaScript off the window is shown, with why it cannot compute', async () => {
     const scriptless = await launch(browserName, 'ru-RU', {javascript: false});
-    const page = await scriptless.newPage();
-    await page.setViewport({width: 800, height: 500});
-    await page.goto(pathToFileURL(process.env.PAGE).href);
-    const shown = await page.evaluate(() => {
-        const form = document.querySelector('.vcl-form').getBoundingClientRect();
-        const notice = document.querySelector('noscript p, p.vcl-notice:not([hidden])');
-        return {
-            form: [form.left, form.top, form.width, form.height],
-            picture: getComputedStyle(document.querySelector('canvas.vcl-image')).backgroundImage.startsWith('url("data:image/jpeg'),
-            notice: notice && notice.checkVisibility() ? notice.textContent : null,
-            fields: [...document.querySelectorAll('input')].map((input) => input.value),
-        };
-    });
-    // Centred by the style sheet alone, in whole pixels as the program centres it.
-    assert.deepEqual(shown.form, [189, 124, 421, 251]);
-    assert.ok(shown.picture);
-    assert.deepEqual(shown.fields, ['1,3', '1']);
-    assert.equal(shown.notice, 'Программа не может вычислять: в этом браузере выключен JavaScript.');
-    await scriptless.close();
+    try {
+        const page = await scriptless.newPage();
+        await page.setViewport({width: 800, height: 500});
+        await page.goto(pathToFileURL(process.env.PAGE).href);
+        const shown = await page.evaluate(() => {
+            const form = document.querySelector('.vcl-form').getBoundingClientRect();
+            const notice = document.querySelector('noscript p, p.vcl-notice:not([hidden])');
+            return {
+                form: [form.left, form.top, form.width, form.height],
+                picture: getComputedStyle(document.querySelector('canvas.vcl-image')).backgroundImage.startsWith('url("data:image/jpeg'),
+                notice: notice && notice.checkVisibility() ? notice.textContent : null,
+                fields: [...document.querySelectorAll('input')].map((input) => input.value),
+            };
+        });
+        // Centred by the style sheet alone, in whole pixels as the program centres it.
+        assert.deepEqual(shown.form, [189, 124, 421, 251]);
+        assert.ok(shown.picture);
+        assert.deepEqual(shown.fields, ['1,3', '1']);
+        assert.equal(shown.notice, 'Программа не может вычислять: в этом браузере выключен JavaScript.');
+    } finally {
+        await scriptless.close();
+    }
+});
+
+test('on a phone\'s screen, narrower than the window, nothing moves when the program takes it over', async () => {
+    for (const viewport of [{width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2},
+                            {width: 412, height: 823, isMobile: true, hasTouch: true, deviceScaleFactor: 1.75},
+                            {width: 400, height: 300}]) {
+        const {page, release} = await held(viewport);
+        const boxes = await windowOf(page);
+        await release();
+        const places = (elements) => elements.map((element) => `${element.element} ${element.box.slice(0, 2)}`);
+        assert.deepEqual(places(await windowOf(page)), places(boxes), JSON.stringify(viewport));
+        await page.close();
+    }
 });

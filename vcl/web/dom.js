@@ -262,8 +262,8 @@ mergeInto(LibraryManager.library, {
                 var half = '(' + viewport + ' - ' + length + ') / 2';
                 return side + ': max(0px, calc(' + half + ')); ' + side + ': max(0px, round(down, ' + half + ', 1px)); ';
             };
-            copy.setAttribute('style', centred('left', '100vw', form.style.width) +
-                                       centred('top', '100dvh', form.style.height) + copy.getAttribute('style'));
+            copy.setAttribute('style', centred('left', '100%', form.style.width) +
+                                       centred('top', '100%', form.style.height) + copy.getAttribute('style'));
             var template = document.createElement('template');
             template.id = 'vcl-first-frame';
             template.content.appendChild(copy);
@@ -566,15 +566,16 @@ mergeInto(LibraryManager.library, {
         document.documentElement.dataset.exitCode = '0';
     },
 
-    // The page as a screen: its viewport whole, whatever scroll bars a
-    // window in it brings, as the first frame's style sheet centres in it
-    // (100vw and 100dvh).
+    // The page as a screen: its client area as it is, with the scroll bars
+    // of a window already in it (the first frame's, which its style sheet
+    // centres in the same area), or in a phone's zoomed-out page the area
+    // it was laid out for.
     vcl_dom_viewport_width: function () {
-        return window.innerWidth;
+        return document.documentElement.clientWidth || window.innerWidth;
     },
 
     vcl_dom_viewport_height: function () {
-        return window.innerHeight;
+        return document.documentElement.clientHeight || window.innerHeight;
     },
 
     vcl_dom_color_depth: function () {
