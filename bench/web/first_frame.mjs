@@ -94,11 +94,16 @@ try {
     for (let round = 0; round < Number(rounds); ++round)
         for (const [name, figure] of Object.entries(figures))
             for (const index of files.keys())
-                times[name][index].push(await measure(figure, index).catch((error) => {
-                    throw new Error(`${name}, ${names[index]}: ${error.message}`);
+                // A browser that stops answering ends the run rather than hang it.
+                times[name][index].push(await Promise.race([
+                    measure(figure, index),
+                    new Promise((resolve, reject) => setTimeout(() => reject(new Error('no answer in 90 s')), 90000)),
+                ]).catch((error) => {
+                    throw new Error(`${name}, ${names[index]}, round ${round + 1}: ${error.message}`);
                 }));
 } finally {
-    await Promise.all(Object.values(browsers).map((browser) => browser.close()));
+    await Promise.race([Promise.all(Object.values(browsers).map((browser) => browser.close())),
+                        new Promise((resolve) => setTimeout(resolve, 10000))]);
     server.close();
 }
 
@@ -114,3 +119,4 @@ for (const [name, [program, floor]] of Object.entries(times)) {
     console.log(`${name.padEnd(52)} ${median(program).toFixed(1).padStart(10)} ${median(floor).toFixed(1).padStart(10)}   ` +
                 `${median(ratios).toFixed(2)} (${quarter(0.25).toFixed(2)}-${quarter(0.75).toFixed(2)})`);
 }
+process.exit(0); // a browser that would not close keeps no run waiting

@@ -140,7 +140,7 @@ mergeInto(LibraryManager.library, {
                 close.type = 'button';
                 close.className = 'vcl-close';
                 close.tabIndex = -1;
-                close.setAttribute('aria-label', '\u0417\u0430\u043a\u0440\u044b\u0442\u044c');
+                close.setAttribute('aria-label', 'Закрыть');
                 close.textContent = '\u2715';
                 bar.appendChild(caption);
                 bar.appendChild(close);
