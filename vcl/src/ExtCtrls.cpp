@@ -14,8 +14,16 @@ void TImage::SetStretch(bool Stretch)
     pictureChanged();
 }
 
+void TImage::Loaded()
+{
+    TControl::Loaded();
+    pictureChanged();
+}
+
 void TImage::pictureChanged()
 {
+    if (Loading())
+        return; // Loaded shows the picture once, stretched as the description says
     auto& peer = static_cast<vcl::backend::ImagePeer&>(Peer());
     if (const TGraphic* graphic = picture_.Graphic())
         peer.SetPreview(graphic->MediaType(), graphic->Encoded(), stretch_);

@@ -511,11 +511,13 @@ mergeInto(LibraryManager.library, {
     // The picture's file, for the browser to show until the first paint.
     vcl_dom_set_preview__deps: ['$VclDom'],
     vcl_dom_set_preview: function (id, type, bytes, size, stretched) {
+        var element = VclDom.elements[id];
+        if (VclDom.adopted(element) && element.style.backgroundImage)
+            return; // the first frame's, from the same picture
         var binary = '';
         for (var at = 0; at < size; at += 0x8000)
             binary += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + at, bytes + Math.min(size, at + 0x8000)));
-        var style = VclDom.elements[id].style;
-        style.background = size ? 'url("data:' + VclDom.text(type) + ';base64,' + btoa(binary) + '") 0 0 / ' +
+        element.style.background = size ? 'url("data:' + VclDom.text(type) + ';base64,' + btoa(binary) + '") 0 0 / ' +
                                       (stretched ? '100% 100%' : 'auto') + ' no-repeat' : '';
     },
 

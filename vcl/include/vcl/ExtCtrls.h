@@ -12,6 +12,7 @@ public:
     void SetStretch(bool Stretch);
 
     bool ReadProperty(const String& Name, const TPropertyValue& Value, const TMethodLookup& Methods) override;
+    void Loaded() override;
 
     // Paints the picture; called by the box's widget.
     void Paint(TCanvas& Canvas);
