@@ -7,7 +7,6 @@ and that markup.
 
     first-frame.py OUT.html PAGE.html
 """
-import html
 import pathlib
 import re
 import shutil

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the shell with the program's script and,
-in an element of its own, its WebAssembly deflated and in base64, both run by START.js
-once the first frame is on the screen; with a first frame, the
+in an element of its own, its WebAssembly deflated and in base64, both run by
+START.js once the first frame is on the screen; with a first frame, the
 window's markup and the script that keeps it until the program runs, at the
 start of the body, ahead of all that.
 

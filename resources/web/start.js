@@ -73,7 +73,6 @@
         for (var last = 0; !last;) {
             last = bits(1);
             var type = bits(2);
-            var i;
             if (type === 0) { // stored
                 at = (at + 7) & ~7;
                 var stored = input[at >> 3] | input[(at >> 3) + 1] << 8;
@@ -88,16 +87,16 @@
             var distances;
             if (type === 1) { // the fixed codes
                 lengths = [];
-                for (i = 0; i < 288; ++i)
-                    lengths.push(i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8);
+                for (var fixed = 0; fixed < 288; ++fixed)
+                    lengths.push(fixed < 144 ? 8 : fixed < 256 ? 9 : fixed < 280 ? 7 : 8);
                 literals = code(lengths);
                 distances = code([5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5]);
             } else { // codes of the block's own
                 var literalCount = bits(5) + 257;
                 var distanceCount = bits(5) + 1;
                 var lengthCodes = new Array(19).fill(0);
-                for (i = bits(4) + 4, lengths = 0; lengths < i; ++lengths)
-                    lengthCodes[order[lengths]] = bits(3);
+                for (var given = bits(4) + 4, n = 0; n < given; ++n)
+                    lengthCodes[order[n]] = bits(3);
                 var lengthCode = code(lengthCodes);
                 lengths = [];
                 while (lengths.length < literalCount + distanceCount) {

@@ -127,6 +127,9 @@ test('the first frame is the window the program builds, element for element and 
     }
 });
 
+// Where each element of the window stands: its top left, whatever its size.
+const places = (elements) => elements.map((element) => `${element.element} ${element.box.slice(0, 2)}`);
+
 // The page served as a slow network would bring it: the first frame's bytes,
 // then nothing until the test lets the program's bytes come.
 async function held(viewport = {width: 800, height: 500}) {
@@ -193,7 +196,6 @@ test('what a person typed and pasted before the program ran is kept, and a press
     const early = await page.evaluate(() => window.writes);
     // Nothing moved when the program took the window over.
     const after = await windowOf(page);
-    const places = (elements) => elements.map((element) => `${element.element} ${element.box.slice(0, 2)}`);
     assert.deepEqual(places(after), places(boxes));
     if (browserName === 'chromium') {
         const shifts = await page.evaluate(() => new Promise((resolve) => {
@@ -275,7 +277,6 @@ test('on a phone\'s screen, narrower than the window, nothing moves when the pro
         const {page, release} = await held(viewport);
         const boxes = await windowOf(page);
         await release();
-        const places = (elements) => elements.map((element) => `${element.element} ${element.box.slice(0, 2)}`);
         assert.deepEqual(places(await windowOf(page)), places(boxes), JSON.stringify(viewport));
         await page.close();
     }
