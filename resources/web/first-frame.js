@@ -6,6 +6,17 @@
     var form = document.querySelector('.vcl-form[data-vcl]');
     if (!form)
         return;
+    // A window wider than the page takes the layout for a narrow screen, as
+    // the program lays it out (dom.js, fit), and the keyboard it asks a
+    // phone for (dom.js, keypad).
+    var fit = function () {
+        form.classList.toggle('vcl-narrow',
+                              (document.documentElement.clientWidth || innerWidth) < parseFloat(form.style.width));
+    };
+    fit();
+    addEventListener('resize', fit);
+    if (/iPhone|iPod/.test(navigator.userAgent))
+        form.querySelectorAll('input').forEach(function (input) { input.removeAttribute('inputmode'); });
     // Each label's box fitted to its text in this browser's fonts, whose
     // metrics may differ from those of the browser that wrote the markup, as
     // the program fits it (dom.js, vcl_dom_measure): at the first frame,
@@ -16,9 +27,10 @@
         for (var i = 0; i < labels.length; ++i) {
             var label = labels[i];
             context.font = label.style.font;
-            var metrics = context.measureText(label.textContent || ' ');
+            var text = (label.querySelector('.vcl-shown') || label).textContent;
+            var metrics = context.measureText(text || ' ');
             var height = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) + 'px';
-            label.style.width = (label.textContent ? Math.ceil(metrics.width) : 0) + 'px';
+            label.style.width = (text ? Math.ceil(metrics.width) : 0) + 'px';
             label.style.height = label.style.lineHeight = height;
         }
     });

@@ -3,12 +3,25 @@
 // that the parser hands over without compiling it, would else keep the
 // window from being shown before they have run.
 (function () {
-    // The smallest module with a try block: where it is refused, so would
-    // the program be, and the page says why.
+    // Where the program cannot run, the page says why: a browser of before
+    // WebAssembly (none has globalThis) has none; a later one without it, or
+    // one that will not compile the empty module, has it switched off; one
+    // that refuses the smallest module with a try block is too old.
+    var empty = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]);
     var withExceptions = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
                                          10, 7, 1, 5, 0, 6, 64, 11, 11]);
-    if (typeof WebAssembly !== 'object' || !WebAssembly.validate(withExceptions)) {
-        document.getElementById('vcl-unsupported').hidden = false;
+    var compiles = function () {
+        try {
+            return new WebAssembly.Module(empty) instanceof WebAssembly.Module;
+        } catch (error) { // a policy's: the module itself is valid
+            return false;
+        }
+    };
+    var why = typeof WebAssembly !== 'object' ? (typeof globalThis === 'object' ? 'vcl-wasm-off' : 'vcl-no-wasm')
+            : !compiles() ? 'vcl-wasm-off'
+            : !WebAssembly.validate(withExceptions) ? 'vcl-unsupported' : '';
+    if (why) {
+        document.getElementById(why).hidden = false;
         return;
     }
 

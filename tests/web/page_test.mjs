@@ -142,7 +142,7 @@ test('zooming in draws the picture again, crisp', async () => {
     const page = await open();
     const drawn = await page.$eval(controls.Image1, (canvas) => Number(canvas.dataset.drawn));
     // What a zoom to 200 % does: half the CSS pixels, each of two device pixels.
-    await page.setViewport({width: 400, height: 250, deviceScaleFactor: 2});
+    await page.setViewport({width: 500, height: 300, deviceScaleFactor: 2});
     await page.waitForFunction((selector, before) => {
         const canvas = document.querySelector(selector);
         return canvas.width === 514 && Number(canvas.dataset.drawn) > before;

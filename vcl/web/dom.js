@@ -47,10 +47,39 @@ mergeInto(LibraryManager.library, {
             event.preventDefault();
             VclDom.focus(chain[next]);
         },
+        // A phone's keypad with the digits, the separator and the minus; an
+        // iPhone's decimal pad has no minus, and it keeps its keyboard, whose
+        // digits layer has them all.
+        keypad: function (input) {
+            if (/iPhone|iPod/.test(navigator.userAgent))
+                input.removeAttribute('inputmode');
+            else
+                input.setAttribute('inputmode', 'decimal');
+        },
         focus: function (element) {
             element.focus({preventScroll: false});
             if (element.tagName === 'INPUT')
                 element.select();
+        },
+        // A label's text, and where it has a name of its own for screen
+        // readers (a plain span can have none), that name said in its place.
+        shown: function (label) {
+            return label.querySelector('.vcl-shown') || label;
+        },
+        name: function (label, name) {
+            var shown = label.querySelector('.vcl-shown');
+            if (!shown) {
+                shown = document.createElement('span');
+                shown.className = 'vcl-shown';
+                shown.setAttribute('aria-hidden', 'true');
+                shown.textContent = label.textContent;
+                var said = document.createElement('span');
+                said.className = 'vcl-said';
+                label.textContent = '';
+                label.appendChild(shown);
+                label.appendChild(said);
+            }
+            label.querySelector('.vcl-said').textContent = name;
         },
         // Inserts text at the field's selection, as typing would.
         insert: function (input, text) {
@@ -75,6 +104,9 @@ mergeInto(LibraryManager.library, {
                 if (!canvas.isConnected)
                     return;
                 var ratio = window.devicePixelRatio || 1;
+                // A narrow screen's layout stretches it to the row.
+                if (canvas.closest('.vcl-narrow'))
+                    ratio *= canvas.clientWidth / canvas.vclWidth || 1;
                 var width = Math.max(1, Math.round(canvas.vclWidth * ratio));
                 var height = Math.max(1, Math.round(canvas.vclHeight * ratio));
                 if (canvas.width !== width || canvas.height !== height) {
@@ -105,6 +137,73 @@ mergeInto(LibraryManager.library, {
             matchMedia('(resolution: ' + VclDom.ratio + 'dppx)').addEventListener('change', VclDom.ratioChanged,
                                                                                    {once: true});
         },
+        // A window wider than the page is laid out for a narrow screen: its
+        // controls in rows, top to bottom and each row left to right as the
+        // design has them, a control wider than half the window in a row of
+        // its own; the grid's columns line the rows' controls up.
+        rows: function (form) {
+            var bounds = function (element) {
+                return {element: element, left: parseFloat(element.style.left) || 0, top: parseFloat(element.style.top) || 0,
+                        width: parseFloat(element.style.width) || 0, height: parseFloat(element.style.height) || 0};
+            };
+            var half = (parseFloat(form.style.width) || 0) / 2;
+            var items = Array.prototype.map.call(form.vclClient.children, bounds).sort(function (a, b) {
+                return a.top - b.top || a.left - b.left;
+            });
+            var rows = [];
+            items.forEach(function (item) {
+                var row = rows[rows.length - 1];
+                var first = row && !row.alone && row.items[0];
+                var middle = item.top + item.height / 2;
+                if (item.width <= half && first && middle >= first.top && middle <= first.top + first.height)
+                    row.items.push(item);
+                else
+                    rows.push({alone: item.width > half, items: [item]});
+            });
+            var columns = Math.max.apply(null, rows.map(function (row) { return row.items.length; }).concat([1]));
+            rows.forEach(function (row, index) {
+                row.items.sort(function (a, b) { return a.left - b.left; });
+                row.items.forEach(function (item, column) {
+                    item.element.style.gridRow = String(index + 1);
+                    item.element.style.gridColumn = column === row.items.length - 1 ? (column + 1) + ' / -1' : String(column + 1);
+                });
+            });
+            form.vclClient.style.gridTemplateColumns = (columns > 1 ? 'repeat(' + (columns - 1) + ', auto) ' : '') + '1fr';
+        },
+        fit: function (form) {
+            var narrow = (document.documentElement.clientWidth || window.innerWidth) < (parseFloat(form.style.width) || 0);
+            if (narrow === form.classList.contains('vcl-narrow') && !narrow)
+                return;
+            form.classList.toggle('vcl-narrow', narrow);
+            form.querySelectorAll('canvas').forEach(function (canvas) {
+                if (canvas.vclId)
+                    VclDom.schedulePaint(canvas);
+            });
+        },
+        fitAll: function () {
+            document.querySelectorAll('.vcl-form').forEach(VclDom.fit);
+        },
+        // The window's place: centred in the page as it changes where the
+        // program centred it, else where it put it, kept within the page.
+        place: function (form, left, top, width, height) {
+            var style = form.style;
+            var centred = function (side, at, viewport, length) {
+                if (at !== Math.max(0, Math.trunc((viewport - length) / 2)))
+                    return side + ': max(0px, min(' + at + 'px, 100% - ' + length + 'px)); ';
+                var half = '(100% - ' + length + 'px) / 2';
+                return side + ': max(0px, calc(' + half + ')); ' + side + ': max(0px, round(down, ' + half + ', 1px)); ';
+            };
+            style.removeProperty('left');
+            style.removeProperty('top');
+            form.setAttribute('style', centred('left', left, VclDom.viewportWidth(), width) +
+                                       centred('top', top, VclDom.viewportHeight(), height) + form.getAttribute('style'));
+        },
+        viewportWidth: function () {
+            return document.documentElement.clientWidth || window.innerWidth;
+        },
+        viewportHeight: function () {
+            return document.documentElement.clientHeight || window.innerHeight;
+        },
         // The elements of each kind, as the markup of the page's first frame
         // has them too: see wire for what each is told to do.
         classes: ['vcl-label', 'vcl-edit', 'vcl-button', 'vcl-image', 'vcl-form'],
@@ -119,6 +218,8 @@ mergeInto(LibraryManager.library, {
                 element.type = 'text';
                 element.spellcheck = false;
                 element.autocomplete = 'off';
+                element.setAttribute('autocapitalize', 'off');
+                VclDom.keypad(element);
                 break;
             case 2: // a button
                 element = document.createElement('button');
@@ -254,16 +355,7 @@ mergeInto(LibraryManager.library, {
                     element.setAttribute('autofocus', '');
                 element.removeAttribute('data-drawn');
             });
-            // Centred by the style sheet, in whole pixels as the program
-            // centres it, or in halves where a browser has no round().
-            copy.style.removeProperty('left');
-            copy.style.removeProperty('top');
-            var centred = function (side, viewport, length) {
-                var half = '(' + viewport + ' - ' + length + ') / 2';
-                return side + ': max(0px, calc(' + half + ')); ' + side + ': max(0px, round(down, ' + half + ', 1px)); ';
-            };
-            copy.setAttribute('style', centred('left', '100%', form.style.width) +
-                                       centred('top', '100%', form.style.height) + copy.getAttribute('style'));
+            copy.classList.remove('vcl-narrow'); // the page that opens it decides
             var template = document.createElement('template');
             template.id = 'vcl-first-frame';
             template.content.appendChild(copy);
@@ -323,21 +415,20 @@ mergeInto(LibraryManager.library, {
     vcl_dom_set_bounds: function (id, left, top, width, height) {
         var element = VclDom.elements[id];
         var style = element.style;
+        style.width = width + 'px';
+        style.height = height + 'px';
         if (element.classList.contains('vcl-form')) {
-            // Where the layer centred it, but never with its title bar out of the page.
-            style.left = Math.max(0, left) + 'px';
-            style.top = Math.max(0, top) + 'px';
+            VclDom.place(element, left, top, width, height);
         } else {
             style.left = left + 'px';
             style.top = top + 'px';
         }
-        style.width = width + 'px';
-        style.height = height + 'px';
         if (element.classList.contains('vcl-label'))
             style.lineHeight = height + 'px'; // the line the label was measured for
         if (element.tagName === 'CANVAS') {
             element.vclWidth = width;
             element.vclHeight = height;
+            style.aspectRatio = width + ' / ' + height; // for a narrow screen's layout
             VclDom.schedulePaint(element);
         }
     },
@@ -354,8 +445,14 @@ mergeInto(LibraryManager.library, {
         if (element.classList.contains('vcl-form') && !element.vclShown) {
             element.vclShown = true;
             if (!element.isConnected)
-                document.body.appendChild(element);
+                (document.getElementById('vcl-desktop') || document.body).appendChild(element);
             VclDom.watchRatio();
+            VclDom.rows(element);
+            VclDom.fit(element);
+            if (!VclDom.fitting) {
+                VclDom.fitting = true;
+                window.addEventListener('resize', VclDom.fitAll);
+            }
             // As soon as the program's start is over, before any other event.
             if (element === VclDom.firstFrame)
                 queueMicrotask(VclDom.takenOver);
@@ -372,6 +469,8 @@ mergeInto(LibraryManager.library, {
             // What was typed before the program ran is kept.
             if (!VclDom.adopted(element) || element.value === element.defaultValue)
                 element.value = value;
+        } else if (element.classList.contains('vcl-label')) {
+            VclDom.shown(element).textContent = value;
         } else if (element.vclCaption) {
             element.vclCaption.textContent = value;
             element.setAttribute('aria-label', value);
@@ -383,12 +482,17 @@ mergeInto(LibraryManager.library, {
     vcl_dom_get_text__deps: ['$VclDom'],
     vcl_dom_get_text: function (id, buffer, size) {
         var element = VclDom.elements[id];
-        return VclDom.give(element.tagName === 'INPUT' ? element.value : element.textContent, buffer, size);
+        return VclDom.give(element.tagName === 'INPUT' ? element.value : VclDom.shown(element).textContent, buffer, size);
     },
 
     vcl_dom_set_attribute__deps: ['$VclDom'],
     vcl_dom_set_attribute: function (id, name, value) {
-        VclDom.elements[id].setAttribute(VclDom.text(name), VclDom.text(value));
+        var element = VclDom.elements[id];
+        name = VclDom.text(name);
+        if (name === 'aria-label' && element.classList.contains('vcl-label'))
+            VclDom.name(element, VclDom.text(value));
+        else
+            element.setAttribute(name, VclDom.text(value));
     },
 
     vcl_dom_focus__deps: ['$VclDom'],
@@ -428,14 +532,24 @@ mergeInto(LibraryManager.library, {
     },
 
     vcl_dom_set_tab_order__deps: ['$VclDom'],
+    // The elements' order is the Tab order, the browser's and a screen
+    // reader's: the chain's controls follow the rest in its order.
     vcl_dom_set_tab_order: function (form, ids, count) {
         var chain = [];
-        for (var i = 0; i < count; ++i) {
-            var element = VclDom.elements[HEAP32[(ids >> 2) + i]];
-            element.tabIndex = i + 1;
-            chain.push(element);
-        }
+        for (var i = 0; i < count; ++i)
+            chain.push(VclDom.elements[HEAP32[(ids >> 2) + i]]);
         VclDom.elements[form].vclChain = chain;
+        var parent = chain.length ? chain[0].parentNode : null;
+        var tail = parent ? Array.prototype.slice.call(parent.children, -chain.length) : [];
+        if (chain.some(function (element, index) { return tail[index] !== element; })) {
+            var focused = document.activeElement;
+            chain.forEach(function (element) {
+                if (element.parentNode)
+                    element.parentNode.appendChild(element);
+            });
+            if (focused && focused !== document.activeElement)
+                focused.focus();
+        }
     },
 
     vcl_dom_set_extent__deps: ['$VclDom'],
@@ -559,12 +673,20 @@ mergeInto(LibraryManager.library, {
         ok.focus();
     },
 
-    // The program has ended: its window goes, and the page says so.
+    // The program has ended: its window goes, and the page says so, to a
+    // screen reader too, by the focus on the notice and in the tab's title.
     vcl_dom_ended: function () {
         document.querySelectorAll('.vcl-form').forEach(function (form) { form.remove(); });
+        var region = document.getElementById('vcl-live');
+        if (region)
+            region.textContent = '';
         var notice = document.getElementById('vcl-ended');
-        if (notice)
+        if (notice) {
             notice.hidden = false;
+            var heading = notice.querySelector('[tabindex]');
+            document.title = heading.textContent + ' ' + document.title;
+            heading.focus();
+        }
         document.documentElement.dataset.exitCode = '0';
     },
 
@@ -572,12 +694,14 @@ mergeInto(LibraryManager.library, {
     // of a window already in it (the first frame's, which its style sheet
     // centres in the same area), or in a phone's zoomed-out page the area
     // it was laid out for.
+    vcl_dom_viewport_width__deps: ['$VclDom'],
     vcl_dom_viewport_width: function () {
-        return document.documentElement.clientWidth || window.innerWidth;
+        return VclDom.viewportWidth();
     },
 
+    vcl_dom_viewport_height__deps: ['$VclDom'],
     vcl_dom_viewport_height: function () {
-        return document.documentElement.clientHeight || window.innerHeight;
+        return VclDom.viewportHeight();
     },
 
     vcl_dom_color_depth: function () {
