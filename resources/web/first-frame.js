@@ -43,10 +43,19 @@
         image.decode().then(function () { performance.mark('picture-decoded'); }, function () {});
     }
     // The browser gives the focus to the field at its first frame; it
-    // selects the field's text, as the program's start does.
+    // selects the field's text, as the program's start does: WebKit puts the
+    // caret at the start once the focus event is over, and it is selected
+    // again then, unless the person has typed or moved it.
     var first = form.querySelector('[autofocus]');
-    if (first && first.select)
-        first.addEventListener('focus', function () { first.select(); }, {once: true});
+    if (first && first.select) {
+        first.addEventListener('focus', function () {
+            first.select();
+            setTimeout(function () {
+                if (document.activeElement === first && first.selectionEnd === 0 && first.value === first.defaultValue)
+                    first.select();
+            }, 0);
+        }, {once: true});
+    }
     var early = window.vclEarly = [];
     // Once the program has an element, its events are the program's.
     var kept = function (event) {

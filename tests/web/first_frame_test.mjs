@@ -29,7 +29,7 @@ after(async () => { await browser.close(); });
 
 async function open(file, viewport = {width: 800, height: 500}) {
     const page = await browser.newPage();
-    page.problems = problemsOf(page);
+    page.problemsSoFar = problemsOf(page);
     await page.setViewport(viewport);
     await page.goto(pathToFileURL(file).href);
     return page;
@@ -64,19 +64,21 @@ const windowOf = (page) => page.evaluate(() => [...document.querySelectorAll('.v
     };
 }));
 
-// The window's pixels in both pages, compared in the browser: how many
-// differ by more than anti-aliasing would, in the picture and elsewhere.
-async function difference(a, b) {
-    const [clip, picture] = await a.evaluate(() => [...document.querySelectorAll('.vcl-form, canvas.vcl-image')].map((element) => {
+// The window's pixels, and where its picture is in them, taken while its
+// page is in front: a page behind paints its selection as inactive, and
+// WebKit's loses it when it comes to the front again.
+async function shotOf(page) {
+    const [clip, picture] = await page.evaluate(() => [...document.querySelectorAll('.vcl-form, canvas.vcl-image')].map((element) => {
         const box = element.getBoundingClientRect();
         return {x: box.left, y: box.top, width: box.width, height: box.height};
     }));
-    const shots = [];
-    for (const page of [a, b]) {
-        await page.bringToFront(); // a page behind paints its selection as inactive
-        shots.push(await page.screenshot({clip, encoding: 'base64'}));
-    }
-    return a.evaluate(async (shots, picture) => {
+    return {shot: await page.screenshot({clip, encoding: 'base64'}), picture: {...picture, x: picture.x - clip.x, y: picture.y - clip.y}};
+}
+
+// Two shots of the window compared in the browser: how many pixels differ
+// by more than anti-aliasing would, in the picture and elsewhere.
+async function difference(page, a, b) {
+    return page.evaluate(async (shots, picture) => {
         const pixels = await Promise.all(shots.map(async (shot) => {
             const image = new Image();
             image.src = 'data:image/png;base64,' + shot;
@@ -100,7 +102,7 @@ async function difference(a, b) {
                 ++differing[inPicture ? 'picture' : 'elsewhere'];
         }
         return differing;
-    }, shots, {...picture, x: picture.x - clip.x, y: picture.y - clip.y});
+    }, [a.shot, b.shot], a.picture);
 }
 
 test('the first frame is the window the program builds, element for element and pixel for pixel', async () => {
@@ -109,9 +111,13 @@ test('the first frame is the window the program builds, element for element and 
     for (const viewport of [{width: 800, height: 500}, {width: 1280, height: 719}, {width: 430, height: 260}]) {
         const own = await open(process.env.OWN_WINDOW_PAGE, viewport);
         await own.waitForSelector('canvas.vcl-image[data-drawn]');
+        // Read while its window is the one in front, as WebKit's selection is
+        // another in a window behind.
+        const built = await windowOf(own);
+        const builtShot = await shotOf(own);
         const first = await open(firstFrameOnly, viewport);
         await pictureShown(first);
-        const [built, shown] = [await windowOf(own), await windowOf(first)];
+        const shown = await windowOf(first);
         assert.equal(shown.length, built.length);
         // The labels' text is measured again by the program when it runs.
         for (const [index, element] of built.entries())
@@ -119,9 +125,9 @@ test('the first frame is the window the program builds, element for element and 
         assert.equal(await first.title(), await own.title());
         // The picture, decoded and stretched by the browser rather than by
         // libjpeg and the program, differs in the anti-aliasing of its strokes.
-        const differing = await difference(own, first);
+        const differing = await difference(first, builtShot, await shotOf(first));
         assert.ok(differing.elsewhere === 0 && differing.picture <= 257 * 81 / 50, JSON.stringify(differing));
-        assert.deepEqual([own.problems, first.problems], [[], []]);
+        assert.deepEqual([await own.problemsSoFar(), await first.problemsSoFar()], [[], []]);
         await own.close();
         await first.close();
     }
@@ -143,7 +149,7 @@ async function held(viewport = {width: 800, height: 500}) {
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
     const page = await browser.newPage();
-    page.problems = problemsOf(page);
+    page.problemsSoFar = problemsOf(page);
     await page.setViewport(viewport);
     const loaded = page.goto(`http://127.0.0.1:${server.address().port}/branching.html`);
     await page.waitForSelector('.vcl-form button');
@@ -217,7 +223,7 @@ test('what a person typed and pasted before the program ran is kept, and a press
     const now = await page.evaluate(() => window.writes);
     assert.ok(now['Ответ: rez'] > 0);
     assert.deepEqual(early, now);
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await page.problemsSoFar(), []);
     await page.close();
 });
 

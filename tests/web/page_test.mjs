@@ -36,7 +36,7 @@ async function open(viewport = {width: 800, height: 500, deviceScaleFactor: 1}) 
     await page.setViewport(viewport);
     await page.goto(url);
     await page.waitForSelector(controls.Image1 + '[data-drawn]');
-    page.problems = problems;
+    page.problemsSoFar = problems;
     return page;
 }
 
@@ -72,8 +72,11 @@ async function closeErrorBox(page) {
     await page.waitForFunction(() => !document.querySelector('dialog.vcl-error'));
 }
 
+// WebKit's MiniBrowser has the screen's density only.
+const densities = browserName === 'webkit' ? [1] : [1, 2];
+
 test('the window as its description builds it, at zoom 1 and 2', async () => {
-    for (const deviceScaleFactor of [1, 2]) {
+    for (const deviceScaleFactor of densities) {
         const page = await open({width: 800, height: 500, deviceScaleFactor});
         const caption = 'ЛР№ 2. Пример 2.1. Ветвления.';
         assert.equal(await page.title(), caption);
@@ -119,7 +122,7 @@ test('the window as its description builds it, at zoom 1 and 2', async () => {
                                    {timeout: 5000});
         // The picture's backing store has the screen's device pixels.
         assert.deepEqual(boxes.canvas, [257 * deviceScaleFactor, 81 * deviceScaleFactor]);
-        assert.deepEqual(page.problems, []);
+        assert.deepEqual(await page.problemsSoFar(), []);
         await page.close();
     }
 });
@@ -138,7 +141,7 @@ test('the fonts are the Qt build\'s, with Cyrillic', async () => {
     await page.close();
 });
 
-test('zooming in draws the picture again, crisp', async () => {
+test('zooming in draws the picture again, crisp', {skip: densities.length < 2}, async () => {
     const page = await open();
     const drawn = await page.$eval(controls.Image1, (canvas) => Number(canvas.dataset.drawn));
     // What a zoom to 200 % does: half the CSS pixels, each of two device pixels.
@@ -175,7 +178,7 @@ test('the focus starts in φ with its text selected; Tab and Shift+Tab go round'
 
 // Keys by their names in each driver: CDP's for Chromium; WebDriver BiDi's
 // for Firefox, where the keypad's keys are code points of the WebDriver table.
-const keyNames = browserName === 'firefox'
+const keyNames = browserName !== 'chromium'
     ? {'Return': '\uE006', 'keypad Enter': '\uE007', 'Space': ' ', 'Escape': 'Escape', Digit1: '1',
        KeypadDecimal: '\uE028', Digit5: '5', Point: '.', Comma: ','}
     : {'Return': 'Enter', 'keypad Enter': 'NumpadEnter', 'Space': 'Space', 'Escape': 'Escape', Digit1: 'Digit1',
@@ -363,7 +366,7 @@ test('a browser that cannot decode base64 or inflate natively still starts the p
         assert.equal(await focused(page), nameOf.Edit3, what);
         await page.click(controls.Button1);
         await page.waitForFunction((selector) => document.querySelector(selector).textContent === '2,9739', {}, controls.Label6);
-        assert.deepEqual(problems, [], what);
+        assert.deepEqual(await problems(), [], what);
         await page.close();
     }
 });
@@ -456,7 +459,7 @@ for (const [how, act] of [
         await page.waitForFunction(() => document.documentElement.dataset.exitCode === '0');
         assert.equal(await page.$('.vcl-form'), null);
         assert.equal(await page.$eval('#vcl-ended', (notice) => notice.hidden), false);
-        assert.deepEqual(page.problems, []);
+        assert.deepEqual(await page.problemsSoFar(), []);
         await page.close();
     });
 }
