@@ -2,7 +2,7 @@
 """Draws the program's icon, a cluster of blue high-rise buildings with lit
 yellow windows: as a 32 x 32 XPM of at most 16 colours with transparency for
 the window, the same pixels as the menu's 32-pixel PNG, and the same motif
-drawn smoothly as a scalable SVG, from which the 64, 128 and 256 pixel PNGs
+drawn smoothly as a scalable SVG, from which the 64, 128, 192, 256 and 512 pixel PNGs
 are rendered (with rsvg-convert, Debian's librsvg2-bin).
 
 Run from anywhere: python3 resources/make-icon.py
@@ -166,7 +166,8 @@ def main():
     icons.mkdir(exist_ok=True)
     (icons / f"branching-{SIZE}.png").write_bytes(png(pixels, 1))
     (icons / "branching.svg").write_text(svg(), encoding="utf-8")
-    for size in (64, 128, 256):
+    # 192 and 512 for the page installed as an app (its manifest).
+    for size in (64, 128, 192, 256, 512):
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", str(icons / f"branching-{size}.png"),
                         str(icons / "branching.svg")], check=True)
     # The window's icon on a screen scaled by 1.5 or more.
