@@ -1,24 +1,34 @@
 // Lighthouse's default run, its mobile profile (a slowed CPU and a slow 4G
-// link, simulated), on the page and the floor served compressed from this
-// machine, in Debian's Chromium: each figure the median of the rounds.
-//   node lighthouse.mjs ROUNDS program.html floor.html
+// link, simulated), on the page, the floor and the folder to publish
+// (its index.html, with its manifest and service worker) served compressed
+// from this machine, in Debian's Chromium: each figure the median of the rounds.
+//   node lighthouse.mjs ROUNDS program.html floor.html site
 import lighthouse from 'lighthouse';
 import * as chromeLauncher from 'chrome-launcher';
 import {createServer} from 'node:http';
 import {readFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-const [rounds, ...files] = process.argv.slice(2);
-const names = ['program', 'floor'];
-const compressed = files.map((file) => gzipSync(readFileSync(file), {level: 9}));
+const [rounds, program, floor, site] = process.argv.slice(2);
+const names = ['program', 'floor', 'published'];
+const addresses = ['/program.html', '/floor.html', '/site/'];
+const types = {html: 'text/html; charset=utf-8', js: 'text/javascript', webmanifest: 'application/manifest+json',
+               png: 'image/png'};
 const server = createServer((request, response) => {
-    const index = Number(request.url.slice(1));
-    if (!(index in compressed)) {
+    const path = new URL(request.url, 'http://localhost').pathname;
+    const file = path === '/program.html' ? program : path === '/floor.html' ? floor
+        : path.startsWith('/site/') ? join(site, path.slice('/site/'.length) || 'index.html') : null;
+    let body;
+    try {
+        body = readFileSync(file);
+    } catch {
         response.writeHead(404).end();
         return;
     }
-    response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8', 'Content-Encoding': 'gzip'});
-    response.end(compressed[index]);
+    response.writeHead(200, {'Content-Type': types[file.split('.').pop()] || 'application/octet-stream',
+                             'Content-Encoding': 'gzip'});
+    response.end(gzipSync(body, {level: 9}));
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 
@@ -30,12 +40,12 @@ const audits = {
     'cumulative-layout-shift': 'cumulative layout shift',
 };
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
-const results = files.map(() => []);
+const results = names.map(() => []);
 const chrome = await chromeLauncher.launch({chromePath: '/usr/bin/chromium', chromeFlags: ['--headless=new', '--no-sandbox']});
 try {
     for (let round = 0; round < Number(rounds); ++round) {
-        for (const index of files.keys()) {
-            const {lhr} = await lighthouse(`http://127.0.0.1:${server.address().port}/${index}`,
+        for (const index of names.keys()) {
+            const {lhr} = await lighthouse(`http://127.0.0.1:${server.address().port}${addresses[index]}`,
                                            {port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: categories});
             results[index].push(lhr);
         }
