@@ -170,8 +170,10 @@ mergeInto(LibraryManager.library, {
             });
             form.vclClient.style.gridTemplateColumns = (columns > 1 ? 'repeat(' + (columns - 1) + ', auto) ' : '') + '1fr';
         },
+        // Laid out again as the page changes size; in the narrow layout the
+        // picture, as wide as the page, is drawn again at every change.
         fit: function (form) {
-            var narrow = (document.documentElement.clientWidth || window.innerWidth) < (parseFloat(form.style.width) || 0);
+            var narrow = VclDom.viewportWidth() < (parseFloat(form.style.width) || 0);
             if (narrow === form.classList.contains('vcl-narrow') && !narrow)
                 return;
             form.classList.toggle('vcl-narrow', narrow);
@@ -183,8 +185,10 @@ mergeInto(LibraryManager.library, {
         fitAll: function () {
             document.querySelectorAll('.vcl-form').forEach(VclDom.fit);
         },
-        // The window's place: centred in the page as it changes where the
-        // program centred it, else where it put it, kept within the page.
+        // The window's place: where the program centred it, centred again by
+        // the style sheet as the page changes size (in halves of a pixel
+        // where a browser has no round()); else where it was put, kept
+        // within the page.
         place: function (form, left, top, width, height) {
             var style = form.style;
             var centred = function (side, at, viewport, length) {
