@@ -113,10 +113,35 @@ class Page {
             new Promise(function (resolve) { resolve((${fn}).apply(null, args)); }).then(
                 function (value) { done({value: value === undefined ? null : value}); },
                 function (error) { done({error: String(error && error.stack || error)}); });`;
-        const answer = await this.call('POST', '/execute/async', {script, args});
-        if (answer.error)
-            throw new Error(answer.error);
-        return answer.value;
+        for (let tries = 0; ; ++tries) {
+            try {
+                const answer = await this.call('POST', '/execute/async', {script, args});
+                if (answer.error)
+                    throw new Error(answer.error);
+                return answer.value;
+            } catch (error) {
+                // A frame's first document is replaced by its page: the driver is
+                // taken into the frame again.
+                if (!this.inFrame || tries > 50 || !/no such (window|frame)/.test(error.message))
+                    throw error;
+                await this.intoFrame();
+            }
+        }
+    }
+
+    // Into the page's frame, once the frame has a document to go into.
+    async intoFrame() {
+        for (let tries = 0; ; ++tries) {
+            try {
+                await this.call('POST', '/frame', {id: null});
+                await this.call('POST', '/frame', {id: 0});
+                return;
+            } catch (error) {
+                if (tries > 100)
+                    throw error;
+                await new Promise((resolve) => setTimeout(resolve, 20));
+            }
+        }
     }
 
     $eval(selector, fn, ...args) {
@@ -159,6 +184,8 @@ class Page {
     }
 
     async goto(url) {
+        // The document before is marked, so that a new one at the same address is told from it.
+        await this.evaluate(() => { window.vclLeft = true; }).catch(() => {});
         const server = `http://127.0.0.1:${this.browser.server.address().port}`;
         let address = url;
         if (url.startsWith('file:'))
@@ -168,7 +195,7 @@ class Page {
             const wrapper = `${server}/vcl-frame?` + new URLSearchParams({src: address, width, height});
             await this.call('POST', '/url', {url: wrapper});
             await this.loaded(wrapper, () => document.querySelector('iframe') !== null);
-            await this.call('POST', '/frame', {id: 0});
+            await this.intoFrame();
             this.inFrame = true;
         } else {
             await this.call('POST', '/url', {url: address});
@@ -183,15 +210,13 @@ class Page {
         const until = Date.now() + timeout;
         for (;;) {
             try {
-                if (await this.evaluate(`function () { return location.href === ${JSON.stringify(address)} && (${ready})(); }`))
+                if (await this.evaluate(`function () {
+                    return !window.vclLeft && location.href === ${JSON.stringify(address)} && (${ready})();
+                }`))
                     return;
-            } catch (error) { // between two documents; a frame's first is replaced by its page
+            } catch (error) { // between two documents
                 if (Date.now() > until)
                     throw error;
-                if (this.inFrame) {
-                    await this.call('POST', '/frame', {id: null}).catch(() => {});
-                    await this.call('POST', '/frame', {id: 0}).catch(() => {});
-                }
             }
             if (Date.now() > until)
                 throw new Error(`${address} did not load within ${timeout} ms`);
