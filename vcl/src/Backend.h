@@ -2,7 +2,7 @@
 
 // Private to the layer: all that its classes need of a toolkit, one header a
 // concern in backend/. Exactly one backend is built into a program, chosen by
-// VCL_BACKEND: qt/, win32/ or null/; null/ is the one to copy for a new one.
+// VCL_BACKEND: qt/, win32/, web/ or null/; null/ is the one to copy for a new one.
 
 #include "backend/Locale.h"
 #include "backend/Loop.h"
