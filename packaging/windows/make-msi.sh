@@ -18,6 +18,7 @@ wxs=$(dirname "$(realpath "$0")")/branching.wxs
 text() { sed -n "s/^<?define $1 = \"\(.*\)\" ?>\$/\1/p" "$wxs"; }
 name=$(text Name)
 downgrade=$(text Downgrade)
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$wxs")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,10 +30,22 @@ ln -s "$icon" "$work/branching.ico"
 [ -f "$work/out.msi" ]
 printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
 msibuild "$work/out.msi" -i "$work/_ForceCodepage.idt"
+# wixl knows no AllowSameVersionUpgrades: the upgrade's range is made to
+# include this version (1 migrates the features, 512 includes the maximum),
+# so that a rebuild of one version replaces its twin rather than sit beside
+# it. The attributes are of the table's key: the row is written anew. The
+# searches for an NSIS install are made secure, so that an install with a
+# user interface passes them on to the part that runs elevated.
 msibuild "$work/out.msi" \
     -q "UPDATE \`Property\` SET \`Value\` = '$name' WHERE \`Property\` = 'ProductName'" \
     -q "UPDATE \`Shortcut\` SET \`Name\` = '$name' WHERE \`Shortcut\` = 'StartMenu'" \
-    -q "UPDATE \`LaunchCondition\` SET \`Description\` = '$downgrade' WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'"
+    -q "UPDATE \`LaunchCondition\` SET \`Description\` = '$downgrade' WHERE \`Condition\` = 'NOT WIX_DOWNGRADE_DETECTED'" \
+    -q "UPDATE \`Property\` SET \`Value\` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;NSIS_MACHINE;NSIS_MACHINE_OLD;NSIS_USER;NSIS_USER_OLD' WHERE \`Property\` = 'SecureCustomProperties'" \
+    -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
+    -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('{$upgrade_code}', '$version', 513, 'WIX_UPGRADE_DETECTED')"
+# The summary, which Explorer shows, is read in its own code page, 1251,
+# where wixl wrote UTF-8: its subject is written again in that code page.
+msibuild "$work/out.msi" -s "$(printf '%s %s' "$name" "$version" | iconv -t CP1251)" "The branching developers" "x64;1049"
 # Nothing Russian may be left empty.
 [ "$(msiinfo export "$work/out.msi" Property | tr -d '\r' | sed -n 's/^ProductName\t//p')" = "$name" ]
 mv "$work/out.msi" "$out"

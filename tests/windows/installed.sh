@@ -17,9 +17,10 @@ export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8
 
 installed="$WINEPREFIX/drive_c/Program Files/branching"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.labwork.branching'
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\branching'
 
 registry() { registry_value "$key" "$1"; }
+version=$(basename "$setup" | sed 's/^branching-\(.*\)-setup\.exe$/\1/')
 
 # A folder that cannot be written, even by root: a drive on /sys. The silent
 # install fails, and registers nothing.
@@ -40,7 +41,7 @@ check "the program needs no DLL but Windows' own (got $imports)" \
 check "a Start-menu shortcut «Ветвления»" test -f "$shortcut"
 check "an entry «Ветвления» in the installed programs (got $(registry DisplayName))" test "$(registry DisplayName)" = Ветвления
 check "the entry names the version and the icon" test "$(registry DisplayVersion) $(registry DisplayIcon)" = \
-    '1.0 C:\Program Files\branching\branching.exe,0'
+    "$version C:\\Program Files\\branching\\branching.exe,0"
 
 start_program() {
     (cd "$installed" && exec wine branching.exe) >"$session_dir/program.log" 2>&1 &

@@ -52,8 +52,9 @@ check "the older MSI installs silently (status $code), as version 0.9.0 (got $(e
 wine msiexec /i "$(windows_path "$msi")" /qn
 code=$?
 check "this one installs over it silently (status $code)" test "$code" = 0
-check "leaving one entry in the installed programs, of version 1.0.0 (got $(entries | tr '\n' ';'))" \
-    test "$(entries | cut -d' ' -f1 | xargs)" = 1.0.0
+version=$(basename "$msi" .msi | sed 's/^branching-//')
+check "leaving one entry in the installed programs, of version $version (got $(entries | tr '\n' ';'))" \
+    test "$(entries | cut -d' ' -f1 | xargs)" = "$version"
 product_key=$(entries | cut -d' ' -f2)
 check "the entry names the publisher" test "$(registry_value "$product_key" Publisher)" = "The branching developers"
 product_code=${product_key##*\\}

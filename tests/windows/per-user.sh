@@ -18,7 +18,7 @@ wine "$readback_exe" >/dev/null 2>&1 # the desktop, before anything runs
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/* | grep -v '/Public$' | head -n1)
 installed="$user_dir/AppData/Local/Programs/branching"
 shortcut="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk"
-key='Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.labwork.branching'
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\branching'
 machine_wide() {
     ls "$WINEPREFIX/drive_c/Program Files/branching" "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ветвления.lnk" 2>/dev/null
     wine reg query "HKLM\\$key" >/dev/null 2>&1 && echo "HKLM\\$key"
