@@ -240,12 +240,24 @@ check "a lost X server: status 0 (got $code), one line (got $(tr '\n' '|' <"$wor
     test "$code" = 0 -a "$(grep -c '^branching: Соединение с X-сервером' "$work/err")" = 1
 stop_x
 
-# Debian's Qt cannot paint on an 8-bit screen: said before the first paint.
+# Debian's Qt cannot paint on an 8-bit screen: said before the first paint,
+# on the terminal and, for whoever started it from a menu, as a desktop
+# notification, seen here on a session bus of the test's own.
 start_x 1024x768x8 no-wm
-LC_ALL=ru_RU.UTF-8 timeout 20 "$program" >"$work/out" 2>"$work/err"
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | tr '\n' ' ')
+bus_address=${bus%% *}
+bus_pid=$(awk '{ print $2 }' <<<"$bus")
+dbus-monitor --address "$bus_address" "interface='org.freedesktop.Notifications',member='Notify'" >"$work/notifications" 2>&1 &
+monitor=$!
+sleep 0.3
+LC_ALL=ru_RU.UTF-8 DBUS_SESSION_BUS_ADDRESS=$bus_address timeout 20 "$program" >"$work/out" 2>"$work/err"
 code=$?
+sleep 0.3
+kill "$monitor" "$bus_pid" 2>/dev/null
 check "an 8-bit screen: status 0 (got $code), one line (got $(tr '\n' '|' <"$work/err"))" \
     test "$code" = 0 -a "$(grep -c '^branching: Экран с глубиной цвета 8 бит' "$work/err")" = 1
+check "an 8-bit screen: and a desktop notification that says so (got $(grep -c 'Экран с глубиной' "$work/notifications"))" \
+    grep -q 'string "Экран с глубиной цвета 8 бит не поддерживается' "$work/notifications"
 check "an 8-bit screen: no core dump" no_core
 stop_x
 

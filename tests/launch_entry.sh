@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A desktop entry starts the program from a menu whose PATH knows nothing of
 # its prefix: dex launches the entry and the window must appear.
-#   launch_entry.sh path/to/ru.labwork.branching.desktop path/to/installed/branching
+#   launch_entry.sh path/to/invalid.labwork.branching.desktop path/to/installed/branching
 set -u
 entry=$1
 binary=$(realpath "$2")

@@ -4,6 +4,8 @@
 #include "QtProcess.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QTimer>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -87,9 +89,34 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->depth() <= 8) {
             canPaint_ = false;
-            throw Exception("Экран с глубиной цвета " + std::to_string(screen->depth()) +
-                            " бит не поддерживается: нужно не меньше 16 бит.");
+            const String message = "Экран с глубиной цвета " + std::to_string(screen->depth()) +
+                                   " бит не поддерживается: нужно не меньше 16 бит.";
+            notifyDesktop(message);
+            throw Exception(message);
         }
+    }
+
+    // Said on the desktop as well as on the terminal, for whoever started the
+    // program from a menu and has no terminal to read: a notification, where
+    // a notification server runs. A bus that does not answer delays the end
+    // by a second at most.
+    static void notifyDesktop(const String& message)
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return;
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                           QStringLiteral("/org/freedesktop/Notifications"),
+                                           QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+        const QString entry = QGuiApplication::desktopFileName();
+        QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(2)}};
+        if (!entry.isEmpty())
+            hints.insert(QStringLiteral("desktop-entry"), entry);
+        call << QCoreApplication::applicationName() << 0U << entry
+             << QStringLiteral("Окно программы не может быть показано") << toQString(message) << QStringList() << hints
+             << -1;
+        bus.call(call, QDBus::Block, 1000);
     }
 
     void Run(std::function<void()> ended) override
