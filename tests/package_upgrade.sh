@@ -43,8 +43,10 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y branching >/dev/null 2>&1
 
 # The RPM: rebuilt from the new one's files at version 1.0-1 under the old id.
 tree="$scratch/rpm-tree"
+rpm --root "$scratch/unpacked" --initdb
+rpm --root "$scratch/unpacked" --nodeps --force-debian --noscripts -i "$rpm"
 mkdir -p "$tree"
-(cd "$tree" && rpm2cpio "$rpm" | cpio -idm --quiet)
+cp -a "$scratch/unpacked/usr" "$tree/"
 rename_tree "$tree" "$new_id"
 cat >"$scratch/old.spec" <<EOF
 Name: branching
