@@ -1,9 +1,11 @@
 #!/bin/sh
 # Runs a Windows program under Wine in a prefix of its own whose user has
-# made SYMBOL the decimal symbol, as Windows' regional settings allow.
+# made SYMBOL the decimal symbol, as Windows' regional settings allow;
+# "(none)" for an empty one.
 #   with-decimal-symbol.sh SYMBOL program.exe [arguments]
 set -eu
 symbol=$1
+[ "$symbol" != "(none)" ] || symbol=
 shift
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all

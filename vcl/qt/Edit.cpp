@@ -3,6 +3,7 @@
 #include "AccessibleEdit.h"
 #include "Errors.h"
 #include "Text.h"
+#include "vcl/SysUtils.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -55,7 +56,7 @@ protected:
         const bool decimalKey = event->modifiers().testFlag(Qt::KeypadModifier) &&
                                 (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
         if (decimalKey && !isReadOnly()) {
-            insert(toQString(backend::DecimalSeparator()));
+            insert(toQString(FormatSettings().DecimalSeparator));
             return;
         }
         if (event->matches(QKeySequence::Paste) && !isReadOnly()) {

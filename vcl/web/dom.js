@@ -27,11 +27,13 @@ mergeInto(LibraryManager.library, {
                 stringToUTF8(text, buffer, size);
             return length;
         },
+        // The language's, where it is one that the layer reads (as the core
+        // checks it), so that the keypad types what the reading takes.
         separator: function () {
             try {
                 var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
                 for (var i = 0; i < parts.length; ++i)
-                    if (parts[i].type === 'decimal')
+                    if (parts[i].type === 'decimal' && [',', '.', '\u066B'].indexOf(parts[i].value) >= 0)
                         return parts[i].value;
             } catch (e) {
             }

@@ -1,5 +1,7 @@
 #include "Win32Peers.h"
 
+#include "vcl/SysUtils.h"
+
 #include <algorithm>
 
 namespace vcl::win32 {
@@ -56,7 +58,7 @@ private:
                 decimalKey_ = false;
                 if ((GetWindowLongW(window_, GWL_STYLE) & ES_READONLY) == 0)
                     SendMessageW(window_, EM_REPLACESEL, TRUE,
-                                 reinterpret_cast<LPARAM>(Wide(backend::DecimalSeparator()).c_str()));
+                                 reinterpret_cast<LPARAM>(Wide(FormatSettings().DecimalSeparator).c_str()));
                 return 0;
             }
             break;

@@ -6,7 +6,8 @@
 
 namespace vcl::backend {
 
-// The user's decimal separator, from the regional settings.
+// The user's decimal separator, from the regional settings, as it is: the
+// layer checks it (FormatSettings). "" where there is none.
 String DecimalSeparator();
 
 // The separator of the regional settings' language as it comes, before any

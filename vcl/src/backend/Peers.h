@@ -59,8 +59,9 @@ public:
 // A single-line field. Its text is the user's to change; the backend sees to
 // three rules of the keyboard and the clipboard:
 // - a paste or a drop inserts vcl::PastedLine of the text (Text.h);
-// - the keypad's decimal key types DecimalSeparator() (Locale.h), whichever
-//   code the keyboard layout sends for it;
+// - the keypad's decimal key types FormatSettings().DecimalSeparator
+//   (vcl/SysUtils.h: the user's separator where it can be one, else the
+//   language's), whichever code the keyboard layout sends for it;
 // - Return and Escape in the field press nothing.
 class EditPeer : public Peer {
 public:
