@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program when the world around it fails: no usable display, the signals
 # that end a session, closed standard descriptors, limits too low to run,
-# nonsense scale factors, a lost X server, a window destroyed from outside, an
-# 8-bit screen, a tiny screen. Each ends with status 0, no core dump, and at
-# most one line of its own on stderr.
+# nonsense scale factors, a lost X server, a window or an error box destroyed
+# from outside, an 8-bit screen, a tiny screen. Each ends with status 0, no
+# core dump, and at most one line of its own on stderr.
 #   faults.sh PROGRAM
 set -u
 program=$(realpath "$1")
@@ -119,6 +119,29 @@ box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^
 kill -s TERM "$pid"
 wait_exit
 check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
+
+# An error box closed or unmapped by another client counts as closed: the
+# window takes keys again, the focus back in the field: Tab and Space press
+# «Вычислить» for a new box, and, that one closed, «Выход» ends it with 0.
+for how in windowclose windowunmap; do
+    start_program
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type "abc"
+    xdotool key Tab space
+    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
+    xdotool "$how" "$box"
+    sleep 0.5
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key Tab space
+    again=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    xdotool key Return
+    sleep 0.3
+    xdotool key Tab Tab space
+    wait_exit
+    check "an error box gone by xdotool $how: the window presses again (box: ${box:+yes}, new box: ${again:+yes}), «Выход» ends it with 0 (got $code)" \
+        test -n "$box" -a -n "$again" -a "$code" = 0
+done
 
 # Started with standard error closed, as some launchers do, with no runtime
 # folder and on one core: the window comes, takes keys and SIGTERM ends it.

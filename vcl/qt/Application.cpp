@@ -13,11 +13,48 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 
+#include <cstdint>
 #include <string>
 
 namespace vcl::qt {
 
 namespace {
+
+// The error box, closed however it goes: another client that unmaps or
+// destroys its window (xdotool windowunmap, windowclose) would leave Qt's
+// modal loop running with no box, and the window under it dead for good.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& title, const QString& message, QWidget* owner)
+        : QMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, owner)
+    {
+    }
+
+protected:
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        if (eventType == "xcb_generic_event_t" && isVisible()) {
+            // UnmapNotify and DestroyNotify as the X protocol lays them out:
+            // the window is the second word after the header in both.
+            struct Notify {
+                std::uint8_t responseType;
+                std::uint8_t pad;
+                std::uint16_t sequence;
+                std::uint32_t event;
+                std::uint32_t window;
+            };
+            constexpr std::uint8_t destroyNotify = 17;
+            constexpr std::uint8_t unmapNotify = 18;
+            const auto* event = static_cast<const Notify*>(message);
+            const std::uint8_t type = event->responseType & 0x7F;
+            // Later, once Qt is done with the event; dropped if the box is
+            // gone by then.
+            if ((type == destroyNotify || type == unmapNotify) && event->window == winId())
+                QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+        }
+        return QMessageBox::nativeEvent(eventType, message, result);
+    }
+};
 
 // A scale factor that is no number, or one that would make the window too
 // small to use or larger than any screen, is dropped, and the window shown at
@@ -132,8 +169,7 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !canPaint_) {
             vcl::ReportToTerminal(message); // no window can show it
         } else {
-            QMessageBox box(QMessageBox::Critical, toQString(title), toQString(message), QMessageBox::Ok,
-                            widgetOf(owner));
+            ErrorBox box(toQString(title), toQString(message), widgetOf(owner));
             box.setTextFormat(Qt::PlainText);
             UseDesktopFont(&box);
             box.exec();
