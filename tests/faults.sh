@@ -254,6 +254,25 @@ for factor in 0 -1 0.1 x; do
         test "${width:-0}" -ge 390 -a "$(grep -c "^branching: Масштаб QT_SCALE_FACTOR=«$factor» не годится" "$work/err")" = 1 -a "$code" = 0
 done
 
+# The ending signals from the moment they are blocked, before main, on.
+while read -r line; do
+    check "${line#*: }" test "${line%%:*}" = ok
+done < <(python3 "$here/early_signals.py" "$program")
+
+# A session bus that takes the connection and never answers (a dbus-daemon
+# stopped with SIGSTOP): SIGTERM still ends the program, with 0.
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | tr '\n' ' ')
+bus_pid=$(awk '{ print $2 }' <<<"$bus")
+kill -STOP "$bus_pid"
+LC_ALL=ru_RU.UTF-8 DBUS_SESSION_BUS_ADDRESS=${bus%% *} "$program" >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 2
+kill -s TERM "$pid"
+wait_exit
+kill -CONT "$bus_pid"
+kill "$bus_pid"
+check "a session bus that never answers: SIGTERM ends it with 0 (got $code)" test "$code" = 0
+
 # The X server dies under the program.
 start_program
 kill -KILL "$xvfb_pid"

@@ -70,25 +70,65 @@ bool DescriptorsExhausted()
 
 namespace {
 
+constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+sigset_t endingSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : endingSignals)
+        sigaddset(&set, number);
+    return set;
+}
+
+// Blocked from before main, so that a signal sent as the program starts
+// waits for the handler rather than ending it with 128 and its number; the
+// SignalPipe lets them through once it is in place.
+[[maybe_unused]] const bool blockedFromTheStart = [] {
+    const sigset_t set = endingSet();
+    return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}();
+
+void unblock()
+{
+    const sigset_t set = endingSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 volatile std::sig_atomic_t signalFd = -1;
+volatile std::sig_atomic_t watched = 0;
+constexpr unsigned int closingSeconds = 3;
 
 // C++ linkage: extern "C" would export the name even from an unnamed namespace.
 void onSignal(int /*number*/)
 {
+    // Before the loop watches the pipe, start-up may be waiting on a bus or
+    // a display that never answers: nothing is shown or kept yet, so the
+    // program ends at once.
+    if (!watched)
+        _exit(0);
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(signalFd, &byte, 1);
+    alarm(closingSeconds);
     errno = saved;
 }
 
-constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The loop has not closed the window in time: it waits on something that
+// does not answer.
+void onAlarm(int /*number*/)
+{
+    _exit(0);
+}
 
 } // namespace
 
 SignalPipe::SignalPipe()
 {
-    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
-        return; // no pipe: the signals keep their default action
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        unblock(); // no pipe: the signals keep their default action
+        return;
+    }
     signalFd = fds_[1];
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -103,6 +143,16 @@ SignalPipe::SignalPipe()
         sigaction(number, &action, nullptr);
         caught_.push_back(number);
     }
+    struct sigaction alarmAction {};
+    alarmAction.sa_handler = onAlarm;
+    sigemptyset(&alarmAction.sa_mask);
+    sigaction(SIGALRM, &alarmAction, nullptr);
+    unblock(); // those sent since the start come now
+}
+
+void SignalPipe::Watched()
+{
+    watched = 1;
 }
 
 SignalPipe::~SignalPipe()
@@ -115,6 +165,7 @@ SignalPipe::~SignalPipe()
     for (const int number : caught_)
         sigaction(number, &action, nullptr);
     signalFd = -1;
+    watched = 0;
     close(fds_[0]);
     close(fds_[1]);
 }

@@ -21,7 +21,10 @@ void PrepareProcess();
 bool DescriptorsExhausted();
 
 // SIGTERM, SIGINT and SIGHUP, turned into a byte on a pipe that the toolkit's
-// loop watches: the handler does nothing else. SIGINT and SIGHUP that the
+// loop watches, once it does (Watched); before that, and if the loop has not
+// ended the program within 3 s, the handler ends it with 0 at once, so that
+// no bus or display that never answers can keep it. The three are blocked
+// from before main until the pipe is in place. SIGINT and SIGHUP that the
 // program was started ignoring stay ignored.
 class SignalPipe {
 public:
@@ -32,6 +35,8 @@ public:
     int ReadEnd() const { return fds_[0]; }
     // Reads what the signals wrote, once the loop has seen it.
     void Drain();
+    // The toolkit's loop now watches the read end.
+    void Watched();
 
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;

@@ -158,6 +158,8 @@ public:
 
     void Run(std::function<void()> ended) override
     {
+        if (signalNotifier_)
+            signals_.Watched();
         QApplication::exec();
         ended();
     }
