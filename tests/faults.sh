@@ -228,18 +228,38 @@ if ! ldd "$program" | grep -q libasan; then
         check "ulimit -v $kilobytes, a paste of $megabytes MB: no core dump" no_core
     done
 fi
-(ulimit -Sn 10 && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
-pid=$!
-window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key --clearmodifiers ctrl+a
-xdotool type "abc"
-xdotool key Tab space
-box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
-kill -s TERM "$pid"
-wait_exit
-check "a soft limit of 10 descriptors is raised: the error box shows (${box:+yes}), SIGTERM ends it with 0 (got $code)" \
-    test -n "$box" -a "$code" = 0
+# Under a limit the program accepts, or one it raises, it starts and works:
+# the window, an error box, SIGTERM ending it with 0.
+works_under() { # what, ulimit options...
+    local what=$1
+    shift
+    (ulimit "$@" && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers ctrl+a 2>/dev/null
+    xdotool type "abc" 2>/dev/null
+    xdotool key Tab space 2>/dev/null
+    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    kill -s TERM "$pid" 2>/dev/null
+    wait_exit
+    check "$what: the window (${window:+yes}) and its error box show (${box:+yes}), SIGTERM ends it with 0 (got $code)" \
+        test -n "$window" -a -n "$box" -a "$code" = 0
+    check "$what: no core dump" no_core
+}
+works_under "a soft limit of 10 descriptors is raised" -Sn 10
+# fontconfig crashes on a stack of 96 KiB or less: a soft limit is raised,
+# and a hard one that low is said.
+works_under "a soft stack limit of 64 KiB is raised" -Ss 64
+limit_fault -s 64 "Слишком мало памяти для стека: разрешено 64 КиБ, нужно не меньше 512 КиБ (ulimit -s)."
+works_under "a stack limit of 512 KiB, the least accepted" -s 512
+# Each thread's heap would reserve 64 MiB: from 192 MiB up, where it used to
+# crash, hang with a black window or blame the display, it works.
+if ! ldd "$program" | grep -q libasan; then
+    for mebibytes in 192 208 224 232 236 240 256; do
+        works_under "ulimit -v of $mebibytes MiB" -v $((mebibytes * 1024))
+    done
+fi
 
 # A scale factor that is no usable number is dropped with a line, and the
 # window keeps its size.

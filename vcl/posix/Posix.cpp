@@ -6,6 +6,10 @@
 #include <string>
 
 #include <fcntl.h>
+#include <pthread.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,6 +24,10 @@ namespace {
 // ignoring the signals that would end them.
 constexpr rlim_t neededDescriptors = 32;
 constexpr rlim_t neededAddressSpace = rlim_t(192) << 20;
+// Measured: fontconfig, at start-up, crashes on a stack of 96 KiB or less;
+// 128 KiB was enough. The stack is raised to the usual 8 MiB where allowed.
+constexpr rlim_t neededStack = rlim_t(512) << 10;
+constexpr rlim_t usualStack = rlim_t(8) << 20;
 
 // A soft limit raised towards the hard one; returns what it is then.
 rlim_t raised(int resource, rlim_t wanted)
@@ -49,7 +57,31 @@ void PrepareProcess()
     if (descriptors < neededDescriptors)
         throw Exception("Слишком мало файловых дескрипторов: разрешено " + std::to_string(descriptors) +
                         ", нужно не меньше " + std::to_string(neededDescriptors) + " (ulimit -n).");
+    // The main thread's stack grows up to the limit of the moment; the
+    // threads that the toolkit starts get the default set here, as glibc
+    // took the limit at start for theirs.
+    const rlim_t stack = raised(RLIMIT_STACK, usualStack);
+    if (stack < neededStack)
+        throw Exception("Слишком мало памяти для стека: разрешено " + std::to_string(stack >> 10) +
+                        " КиБ, нужно не меньше " + std::to_string(neededStack >> 10) + " КиБ (ulimit -s).");
+#ifdef __GLIBC__
+    pthread_attr_t attributes;
+    std::size_t threadStack = 0;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        if (pthread_attr_getstacksize(&attributes, &threadStack) == 0 && threadStack < neededStack &&
+            pthread_attr_setstacksize(&attributes, std::min<rlim_t>(stack, usualStack)) == 0)
+            pthread_setattr_default_np(&attributes);
+        pthread_attr_destroy(&attributes);
+    }
+#endif
     const rlim_t addressSpace = raised(RLIMIT_AS, RLIM_INFINITY);
+#ifdef __GLIBC__
+    // Each thread's own heap reserves 64 MiB of address space (glibc's arena):
+    // under a limit, a few threads would take it all, and whichever mmap
+    // fails next crashes the toolkit. One heap serves as well here.
+    if (addressSpace != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
+#endif
     if (addressSpace < neededAddressSpace)
         throw Exception("Не хватает памяти: программе разрешено " + std::to_string(addressSpace >> 20) +
                         " МиБ адресного пространства, нужно не меньше " +
