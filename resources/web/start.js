@@ -3,6 +3,12 @@
 // that the parser hands over without compiling it, would else keep the
 // window from being shown before they have run.
 (function () {
+    // A copy that the browser saved once the program had started holds the
+    // window as it was, but not the program, which was taken out of the page
+    // as it started: the style sheet shows the notice in its place.
+    if (!document.getElementById('vcl-program'))
+        return;
+
     // Where the program cannot run, the page says why: a browser of before
     // WebAssembly (none has globalThis) has none; a later one without it, or
     // one that will not compile the empty module, has it switched off; one
@@ -158,6 +164,8 @@
         if (started)
             return;
         started = true;
+        customElements.define('vcl-alive', class extends HTMLElement {});
+        document.documentElement.dataset.started = '';
         var program = document.getElementById('vcl-program');
         inflated(decoded(program.textContent), Number(program.dataset.size), function (bytes) {
             program.remove();
@@ -167,6 +175,7 @@
             script.text = held.textContent;
             held.remove();
             document.body.appendChild(script);
+            script.type = 'text/plain'; // run: a saved copy would run it again, without its module
         });
     };
     // The first frame is presented by the time the second begins.

@@ -258,11 +258,11 @@ test('with JavaScript off the window is shown, with why it cannot compute', asyn
         await page.goto(pathToFileURL(process.env.PAGE).href);
         const shown = await page.evaluate(() => {
             const form = document.querySelector('.vcl-form').getBoundingClientRect();
-            const notice = document.querySelector('noscript p, p.vcl-notice:not([hidden])');
+            const notice = [...document.querySelectorAll('noscript p, p.vcl-notice')].find((p) => p.checkVisibility());
             return {
                 form: [form.left, form.top, form.width, form.height],
                 picture: getComputedStyle(document.querySelector('canvas.vcl-image')).backgroundImage.startsWith('url("data:image/jpeg'),
-                notice: notice && notice.checkVisibility() ? notice.textContent : null,
+                notice: notice ? notice.textContent : null,
                 fields: [...document.querySelectorAll('input')].map((input) => input.value),
             };
         });

@@ -7,6 +7,9 @@ import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {launch, problemsOf} from './browser.mjs';
 import {pathToFileURL} from 'node:url';
+import {mkdtempSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 
 const browserName = process.env.BROWSER;
 const url = pathToFileURL(process.env.PAGE).href;
@@ -206,6 +209,39 @@ for (const [reason, notice, lack] of [
         await page.close();
     });
 }
+
+// A copy that the browser saves after a press (its DOM as it is, as «Веб-
+// страница полностью» writes it, and in Chromium also MHTML, which it opens
+// with scripts off): the notice in place of the window, and no error.
+test('a copy saved after a press: its notice in place of the window', async () => {
+    const page = await open({width: 800, height: 500});
+    await started(page);
+    await tap(page, button1);
+    await page.waitForFunction((result) => document.querySelector(result).textContent === '2,9739', {}, result);
+    const folder = mkdtempSync(join(tmpdir(), 'saved-'));
+    const copies = [['the page as saved', 'saved.html',
+                     await page.evaluate(() => '<!DOCTYPE html>\n' + document.documentElement.outerHTML)]];
+    if (browserName === 'chromium') {
+        const session = await page.createCDPSession();
+        copies.push(['MHTML', 'saved.mhtml', (await session.send('Page.captureSnapshot', {format: 'mhtml'})).data]);
+    }
+    await page.close();
+    for (const [what, name, content] of copies) {
+        writeFileSync(join(folder, name), content);
+        const copy = await browser.newPage();
+        const problems = problemsOf(copy);
+        await copy.goto(pathToFileURL(join(folder, name)).href);
+        await copy.waitForFunction(() => document.getElementById('vcl-saved')?.checkVisibility(), {timeout: 10000});
+        const seen = await copy.evaluate(() => [...document.querySelectorAll('.vcl-form, dialog, .vcl-notice')]
+            .filter((element) => element.checkVisibility()).map((element) => element.id || element.className));
+        assert.deepEqual(seen, ['vcl-saved'], what);
+        // Chromium's own word on the autofocus of the window's field, in the
+        // sandbox it opens MHTML in.
+        const ours = (await problems()).filter((problem) => !/^Blocked autofocusing .* sandboxed/.test(problem));
+        assert.deepEqual(ours, [], what);
+        await copy.close();
+    }
+});
 
 // As a lab's policy switches it off, where the browser has a switch.
 test('WebAssembly switched off in the browser itself: its notice', {skip: browserName === 'webkit' && 'no switch in MiniBrowser'}, async () => {
