@@ -149,7 +149,7 @@ def parse(text):
         if blanks_part_digits(inner):
             raise ConversionError("Значение " + quoted_around(text, fault) + " — не число. В поле вводится одно число.")
         mend("".join(c for c in inner if c not in " " + SPACES), "Уберите пробелы")
-    for mark in ".,'":
+    for mark in ".,'\u2019":
         if mark != SEPARATOR and grouped_by(mended.strip(BLANKS), mark):
             mend(mended.strip(BLANKS).replace(mark, ""), "Не разделяйте разряды")
     if not is_number(mended):

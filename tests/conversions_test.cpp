@@ -231,6 +231,8 @@ const Mistake mistakes[] = {
      "Значение «-1,000,000» — не число. Не разделяйте разряды: «-1000000»."},
     {"thousands grouped by an apostrophe", "1'000.25", &point,
      "Значение «1'000.25» — не число. Не разделяйте разряды: «1000.25»."},
+    {"thousands grouped by de_CH's typographic apostrophe", "1\u2019000\u2019000", &point,
+     "Значение «1\u2019000\u2019000» — не число. Не разделяйте разряды: «1000000»."},
     {"a long text is quoted around its fault", "1111111111111111111111111111111111111111x", &comma,
      "Значение «…1111111111x» — не число."},
     {"a mistake that mends into no number stays plain", "1.2.3", &comma, "Значение «1.2.3» — не число."},

@@ -36,6 +36,12 @@ start_fault DISPLAY=nohost.invalid:0 QT_QPA_PLATFORM=xcb "Не удалось о
 start_fault QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor \
     "Не удалось подключиться к дисплею Wayland «no-compositor»."
 start_fault QT_QPA_PLATFORM=no-such-platform "Не удалось открыть дисплей: платформа «no-such-platform» не найдена."
+# Qt's platforms with no desktop window: the program's line and 0, where Qt
+# aborted, blamed X11 or ran on showing nothing.
+for platform in linuxfb eglfs minimalegl vkkhrdisplay "vnc:size=800x600"; do
+    start_fault QT_QPA_PLATFORM=$platform \
+        "Не удалось открыть дисплей: на платформе «${platform%%:*}» программа не может показать окно; нужны X11 (xcb) или Wayland."
+done
 
 # Standard error a pipe whose reader has gone: the line is dropped, and the
 # program still ends with 0 rather than by SIGPIPE.
@@ -119,6 +125,20 @@ box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^
 kill -s TERM "$pid"
 wait_exit
 check "SIGTERM with an error box open ends with 0 (box seen: ${box:+yes}, got $code)" test -n "$box" -a "$code" = 0
+
+# On X11 a double click on a result selects it whole and makes it the
+# PRIMARY selection too, for a middle click to paste.
+start_program
+printf before | xclip -selection primary -i
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" --sync 145 180 click 1 # «Вычислить»: 2,9739
+sleep 0.5
+xdotool mousemove --window "$window" --sync 168 106 click --repeat 2 --delay 60 1
+sleep 0.3
+primary=$(timeout 3 xclip -o -selection primary 2>/dev/null)
+kill -s TERM "$pid"
+wait_exit
+check "a double click on the result makes it the PRIMARY selection (got «$primary»)" test "$primary" = "2,9739"
 
 # An error box closed or unmapped by another client counts as closed: the
 # window takes keys again, the focus back in the field: Tab and Space press

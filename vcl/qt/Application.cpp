@@ -74,6 +74,27 @@ void checkScaleFactor()
                               "» не годится (нужно число от 0.5 до 8); окно показано в обычном масштабе.");
 }
 
+// Qt's platforms that show no window on a desktop: a framebuffer, a display
+// with no window system, a network viewer. The program needs a desktop's
+// window; Qt would abort (linuxfb), blame an X11 display (eglfs), or run on
+// showing nothing and end with 1 (vkkhrdisplay).
+void checkPlatform()
+{
+    static const QStringList windowless{QStringLiteral("linuxfb"),      QStringLiteral("eglfs"),
+                                        QStringLiteral("minimalegl"),   QStringLiteral("vkkhrdisplay"),
+                                        QStringLiteral("vnc"),          QStringLiteral("minimal"),
+                                        QStringLiteral("directfb"),     QStringLiteral("bsdfb")};
+    // "name:options", or a list to try in turn, as Qt reads it.
+    const QStringList names = qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return;
+    for (const QString& entry : names)
+        if (!windowless.contains(entry.section(u':', 0, 0)))
+            return; // one that may show a window, or one Qt does not know, which it says
+    throw Exception("Не удалось открыть дисплей: на платформе «" + names.first().section(u':', 0, 0).toStdString() +
+                    "» программа не может показать окно; нужны X11 (xcb) или Wayland.");
+}
+
 // Qt's own code may run out of memory inside an event, a long text's layout
 // under a limit on address space say. What it throws stops here, before Qt's
 // event loop would end the program with it, and the user is told.
@@ -199,6 +220,7 @@ namespace vcl::backend {
 std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession)
 {
     posix::PrepareProcess();
+    qt::checkPlatform();
     qt::checkScaleFactor();
     auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
     toolkit->checkScreen();

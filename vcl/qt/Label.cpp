@@ -63,7 +63,7 @@ protected:
             return;
         }
         prepareSelection();
-        setSelection(0, static_cast<int>(text().size()));
+        selectAll();
         event->accept();
     }
 
@@ -83,12 +83,22 @@ protected:
         copy->setEnabled(hasSelectedText());
         menu->addSeparator();
         QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
-                                       [this] { setSelection(0, static_cast<int>(text().size())); });
+                                       [this] { selectAll(); });
         all->setShortcut(QKeySequence::SelectAll);
         menu->popup(event->globalPos());
     }
 
 private:
+    // As a drag would: on X11 the selection is also the PRIMARY selection,
+    // which a middle click pastes; QLabel's setSelection leaves it empty.
+    void selectAll()
+    {
+        setSelection(0, static_cast<int>(text().size()));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection())
+            clipboard->setText(selectedText(), QClipboard::Selection);
+    }
+
     // Whether the label has just become ready to select.
     bool prepareSelection()
     {

@@ -176,7 +176,7 @@ bool toCNotation(std::string_view whole, std::string_view separator, String* out
 // «1.000,5» or «1'000'000»: one to three digits, then each mark followed by
 // three. A single mark with three digits and nothing after («1.500») could be
 // a decimal point as well, and does not count.
-bool groupedBy(std::string_view text, char mark, std::string_view separator)
+bool groupedBy(std::string_view text, std::string_view mark, std::string_view separator)
 {
     std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
     const auto digitsFrom = [&](std::size_t at) {
@@ -190,10 +190,10 @@ bool groupedBy(std::string_view text, char mark, std::string_view separator)
         return false;
     i += lead;
     int marks = 0;
-    while (i < text.size() && text[i] == mark) {
-        if (digitsFrom(i + 1) != 3)
+    while (text.substr(i, mark.size()) == mark) {
+        if (digitsFrom(i + mark.size()) != 3)
             return false;
-        i += 4;
+        i += mark.size() + 3;
         ++marks;
     }
     const bool more = i < text.size() && text.substr(i, separator.size()) == separator;
@@ -344,11 +344,12 @@ String separatorName(std::string_view separator)
         joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
         mend(std::move(joined), "Уберите пробелы");
     }
-    // Thousands grouped by a point, a comma or an apostrophe.
-    for (const char mark : {'.', ',', '\''}) {
-        if (separator != std::string_view(&mark, 1) && groupedBy(trimmed(mended), mark, separator)) {
+    // Thousands grouped by a point, a comma or an apostrophe, the typewriter's
+    // or the typographer's (U+2019, which de_CH's regional settings group by).
+    for (const std::string_view mark : {".", ",", "'", "\u2019"}) {
+        if (separator != mark && groupedBy(trimmed(mended), mark, separator)) {
             String ungrouped(trimmed(mended));
-            ungrouped.erase(std::remove(ungrouped.begin(), ungrouped.end(), mark), ungrouped.end());
+            replaceAll(ungrouped, mark, "");
             mend(std::move(ungrouped), "Не разделяйте разряды");
         }
     }
