@@ -294,6 +294,22 @@ for factor in 0 -1 0.1 x; do
         test "${width:-0}" -ge 390 -a "$(grep -c "^branching: Масштаб QT_SCALE_FACTOR=«$factor» не годится" "$work/err")" = 1 -a "$code" = 0
 done
 
+# So are dots to the inch (Xft.dpi) that no screen has: Qt made a box of
+# 98 x 3 pixels for 1 and a window of 32,700 x 25,100 for 9600.
+for dpi in 1 9600 1000000000; do
+    echo "Xft.dpi: $dpi" | xrdb -load
+    LC_ALL=ru_RU.UTF-8 "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    width=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {print $2}')
+    kill -s TERM "$pid"
+    wait_exit
+    check "Xft.dpi $dpi: a window $width pixels wide, one line (got $(tr '\n' '|' <"$work/err")), status 0 (got $code)" \
+        test "${width:-0}" -ge 390 -a "${width:-0}" -le 460 -a \
+        "$(grep -c "^branching: Разрешение экрана $dpi точек на дюйм (Xft.dpi) не годится" "$work/err")" = 1 -a "$code" = 0
+done
+xrdb -remove
+
 # The ending signals from the moment they are blocked, before main, on.
 while read -r line; do
     check "${line#*: }" test "${line%%:*}" = ok

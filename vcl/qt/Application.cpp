@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string>
 
+#include <unistd.h>
+
 namespace vcl::qt {
 
 namespace {
@@ -95,6 +97,26 @@ void checkPlatform()
                     "» программа не может показать окно; нужны X11 (xcb) или Wayland.");
 }
 
+// The dots to the inch that the desktop gives (Xft.dpi, or QT_FONT_DPI),
+// where they are more than any screen has, or less: Qt would make the window
+// tens of thousands of pixels wide, or three high. "" where they will do.
+QString unusableDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    // Qt splits them into the screen's scale and its logical dots; a scale
+    // factor of the user's, already checked, is part of the former.
+    bool number = false;
+    double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&number);
+    if (!number || factor <= 0)
+        factor = 1;
+    const double dpi = screen->logicalDotsPerInch() * screen->devicePixelRatio() / factor;
+    if (dpi >= 47.5 && dpi <= 768.5)
+        return {};
+    return QString::number(dpi, 'g', 10);
+}
+
 // Qt's own code may run out of memory inside an event, a long text's layout
 // under a limit on address space say. What it throws stops here, before Qt's
 // event loop would end the program with it, and the user is told.
@@ -122,6 +144,16 @@ public:
             StartUpHelpers helpers;
             application_ = std::make_unique<Application>(argc_, argv_);
             helpers.ApplicationMade();
+            if (const QString dpi = unusableDpi(); !dpi.isEmpty() && qgetenv("QT_FONT_DPI") != "96") {
+                // Qt reads the dots to the inch once a process, as its first
+                // application starts: the program starts again, before it has
+                // shown anything, at the usual 96.
+                vcl::ReportToTerminal("Разрешение экрана " + dpi.toStdString() +
+                                      " точек на дюйм (Xft.dpi) не годится (нужно от 48 до 768); окно показано в "
+                                      "обычном масштабе.");
+                qputenv("QT_FONT_DPI", "96");
+                execv("/proc/self/exe", argv_);
+            }
         }
         display_.Started();
         UseLayerFontByDefault();
