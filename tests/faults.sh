@@ -316,18 +316,38 @@ while read -r line; do
 done < <(python3 "$here/early_signals.py" "$program")
 
 # A session bus that takes the connection and never answers (a dbus-daemon
-# stopped with SIGSTOP): SIGTERM still ends the program, with 0.
+# stopped with SIGSTOP, or a TCP address that never answers): the program
+# gives it up with a line and shows its window; SIGTERM ends it with 0.
 bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | tr '\n' ' ')
 bus_pid=$(awk '{ print $2 }' <<<"$bus")
 kill -STOP "$bus_pid"
-LC_ALL=ru_RU.UTF-8 DBUS_SESSION_BUS_ADDRESS=${bus%% *} "$program" >"$work/out" 2>"$work/err" &
-pid=$!
-sleep 2
-kill -s TERM "$pid"
-wait_exit
+coproc silent_tcp { exec python3 "$here/silent_server.py" tcp 0; }
+read -r silent_port <&"${silent_tcp[0]}"
+for address in "${bus%% *}" "tcp:host=127.0.0.1,port=$silent_port"; do
+    LC_ALL=ru_RU.UTF-8 DBUS_SESSION_BUS_ADDRESS=$address "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    kill -s TERM "$pid"
+    wait_exit
+    check "a session bus that never answers (${address%%,*}): a window (${window:+yes}), one line (got $(grep -c '^branching: Шина сеанса D-Bus не отвечает' "$work/err")), SIGTERM ends it with 0 (got $code)" \
+        test -n "$window" -a "$(grep -c '^branching: Шина сеанса D-Bus не отвечает' "$work/err")" = 1 -a "$code" = 0
+done
 kill -CONT "$bus_pid"
-kill "$bus_pid"
-check "a session bus that never answers: SIGTERM ends it with 0 (got $code)" test "$code" = 0
+kill "$bus_pid" "$silent_tcp_PID"
+
+# An X display that takes the connection and never answers: the program's
+# line and 0 within seconds, where it waited for ever with no window.
+python3 "$here/silent_server.py" unix /tmp/.X11-unix/X93 >/dev/null &
+silent_x=$!
+wait_until 5 test -S /tmp/.X11-unix/X93
+start=$(date +%s%N)
+(exec timeout -s KILL 30 env LC_ALL=ru_RU.UTF-8 DISPLAY=:93 QT_QPA_PLATFORM=xcb "$program") >"$work/out" 2>"$work/err"
+code=$?
+took=$((($(date +%s%N) - start) / 1000000))
+kill "$silent_x"
+rm -f /tmp/.X11-unix/X93
+check "a display that never answers: status 0 (got $code) in $took ms, its line (got $(tr '\n' '|' <"$work/err"))" \
+    test "$code" = 0 -a "$took" -lt 10000 -a "$(grep -c '^branching: Дисплей X11 «:93» не отвечает.$' "$work/err")" = 1
 
 # The X server dies under the program.
 start_program

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <pthread.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -102,6 +108,95 @@ bool DescriptorsExhausted()
 
 namespace {
 
+// A stream socket's end: a path, an abstract name (Linux), or a host's port.
+struct Endpoint {
+    enum Kind { None, Path, Abstract, Tcp } kind = None;
+    std::string name; // the path, the abstract name, or the host
+    std::string port;
+};
+
+// Connects within the deadline; -1 where it cannot.
+int connectTo(const Endpoint& endpoint, int milliseconds)
+{
+    const auto connected = [&](int fd, const sockaddr* address, socklen_t length) {
+        if (connect(fd, address, length) == 0)
+            return true;
+        if (errno != EINPROGRESS)
+            return false;
+        pollfd ready{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        return poll(&ready, 1, milliseconds) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+               error == 0;
+    };
+    if (endpoint.kind == Endpoint::Path || endpoint.kind == Endpoint::Abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = endpoint.kind == Endpoint::Abstract ? 1 : 0; // a leading NUL
+        if (endpoint.name.size() + offset >= sizeof address.sun_path)
+            return -1;
+        endpoint.name.copy(address.sun_path + offset, endpoint.name.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + endpoint.name.size() +
+                                                   (offset ? 0 : 1));
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && connected(fd, reinterpret_cast<const sockaddr*>(&address), length))
+            return fd;
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    if (endpoint.kind != Endpoint::Tcp)
+        return -1;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(endpoint.name.c_str(), endpoint.port.c_str(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (const addrinfo* at = found; at && fd < 0; at = at->ai_next) {
+        fd = socket(at->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && !connected(fd, at->ai_addr, at->ai_addrlen)) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    return fd;
+}
+
+// Whether the server at the end of fd gives no byte back to the greeting
+// within the time; closes fd.
+bool silent(int fd, std::string_view greeting, int milliseconds)
+{
+    if (fd < 0)
+        return false;
+    bool answered = send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(greeting.size());
+    pollfd ready{fd, POLLIN, 0};
+    answered = answered || poll(&ready, 1, milliseconds) != 0; // a byte, a hang-up or an error: not silent
+    close(fd);
+    return !answered;
+}
+
+int hexDigit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// D-Bus escapes bytes in its addresses' values as %XX.
+std::string unescaped(std::string_view value)
+{
+    std::string result;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size() && hexDigit(value[i + 1]) >= 0 && hexDigit(value[i + 2]) >= 0) {
+            result += static_cast<char>(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+            i += 2;
+        } else {
+            result += value[i];
+        }
+    }
+    return result;
+}
+
 constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 sigset_t endingSet()
@@ -180,6 +275,76 @@ SignalPipe::SignalPipe()
     sigemptyset(&alarmAction.sa_mask);
     sigaction(SIGALRM, &alarmAction, nullptr);
     unblock(); // those sent since the start come now
+}
+
+bool BusNeverAnswers(const std::string& address, int milliseconds)
+{
+    // The first of the addresses, which is the one a client tries first.
+    const std::string_view first = std::string_view(address).substr(0, address.find(';'));
+    const std::size_t colon = first.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string_view transport = first.substr(0, colon);
+    Endpoint endpoint;
+    std::string host;
+    std::string port;
+    std::string_view rest = first.substr(colon + 1);
+    while (!rest.empty()) {
+        const std::string_view pair = rest.substr(0, rest.find(','));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = pair.substr(0, equals);
+        const std::string value = unescaped(pair.substr(equals + 1));
+        if (transport == "unix" && key == "path")
+            endpoint = {Endpoint::Path, value, {}};
+        else if (transport == "unix" && key == "abstract")
+            endpoint = {Endpoint::Abstract, value, {}};
+        else if (transport == "tcp" && key == "host")
+            host = value;
+        else if (transport == "tcp" && key == "port")
+            port = value;
+    }
+    if (transport == "tcp" && !port.empty())
+        endpoint = {Endpoint::Tcp, host.empty() ? "localhost" : host, port};
+    // The first line of D-Bus's authentication, which any server answers.
+    std::string greeting(1, '\0');
+    greeting += "AUTH EXTERNAL ";
+    for (const char digit : std::to_string(getuid())) {
+        constexpr char hex[] = "0123456789abcdef";
+        greeting += hex[static_cast<unsigned char>(digit) >> 4];
+        greeting += hex[static_cast<unsigned char>(digit) & 15];
+    }
+    greeting += "\r\n";
+    return silent(connectTo(endpoint, milliseconds), greeting, milliseconds);
+}
+
+bool DisplayNeverAnswers(const std::string& display, int milliseconds)
+{
+    // [host]:number[.screen], as libxcb reads it; "unix" is the local host.
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos || display.find('/') != std::string::npos)
+        return false;
+    const std::string host = display.substr(0, colon);
+    std::string number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    // The setup request of X11 with no authorisation: the server answers it,
+    // with its setup, a refusal, or a demand for authentication.
+    static const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::string_view greeting(setup, sizeof setup);
+    if (host.empty() || host == "unix") {
+        // libxcb tries the abstract socket first, as Xorg and Xvfb listen on both.
+        const std::string path = "/tmp/.X11-unix/X" + number;
+        int fd = connectTo({Endpoint::Abstract, path, {}}, milliseconds);
+        if (fd < 0)
+            fd = connectTo({Endpoint::Path, path, {}}, milliseconds);
+        return silent(fd, greeting, milliseconds);
+    }
+    return silent(connectTo({Endpoint::Tcp, host, std::to_string(6000 + std::stoi(number))}, milliseconds), greeting,
+                  milliseconds);
 }
 
 void SignalPipe::Watched()

@@ -5,6 +5,7 @@
 
 #include "vcl/SysUtils.h"
 
+#include <string>
 #include <vector>
 
 namespace vcl::posix {
@@ -19,6 +20,15 @@ void PrepareProcess();
 
 // Whether the descriptors allowed are all in use.
 bool DescriptorsExhausted();
+
+// Whether the server at a D-Bus address (unix:path=, unix:abstract=,
+// tcp:host=,port=) or an X display (":0", "host:0") takes the connection and
+// then says nothing, within the time, to a client's first words: a stopped
+// daemon, or a server that hangs. A toolkit would wait on it for ever, with
+// no window. false where it answers, refuses, cannot be reached, or the
+// address is of another kind: the toolkit reports those itself.
+bool BusNeverAnswers(const std::string& address, int milliseconds);
+bool DisplayNeverAnswers(const std::string& display, int milliseconds);
 
 // SIGTERM, SIGINT and SIGHUP, turned into a byte on a pipe that the toolkit's
 // loop watches, once it does (Watched); before that, and if the loop has not

@@ -117,6 +117,24 @@ QString unusableDpi()
     return QString::number(dpi, 'g', 10);
 }
 
+// A start that cannot reach its window is bounded. A session bus that takes
+// the connection and never answers (a stopped daemon) is given up, with the
+// screen reader's link and the notifications that go through it: Qt would
+// wait on it for ever while the window is made. A display that never answers
+// is said, where Qt would wait on it with no window and no line.
+void checkBusAndDisplay()
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus.isEmpty() && posix::BusNeverAnswers(bus.toStdString(), 2000)) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no such transport: libdbus fails at once
+        vcl::ReportToTerminal("Шина сеанса D-Bus не отвечает: программа работает без неё, без экранного диктора и "
+                              "уведомлений.");
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    if (X11Platform() && !display.isEmpty() && posix::DisplayNeverAnswers(display.toStdString(), 3000))
+        throw Exception("Дисплей X11 «" + display.toStdString() + "» не отвечает.");
+}
+
 // Qt's own code may run out of memory inside an event, a long text's layout
 // under a limit on address space say. What it throws stops here, before Qt's
 // event loop would end the program with it, and the user is told.
@@ -254,6 +272,7 @@ std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession)
     posix::PrepareProcess();
     qt::checkPlatform();
     qt::checkScaleFactor();
+    qt::checkBusAndDisplay();
     auto toolkit = std::make_unique<qt::Toolkit>(std::move(endSession));
     toolkit->checkScreen();
     return toolkit;

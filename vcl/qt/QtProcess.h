@@ -11,6 +11,10 @@ namespace vcl::qt {
 // The program's name as the C library keeps it, for the application object.
 char* ProgramPath();
 
+// Whether Qt is going to take X11: no other platform asked for, and no
+// session that Qt would take for Wayland.
+bool X11Platform();
+
 // While Qt sets up its application object: fontconfig's set-up on a second
 // core and the X11 platform plugin's loading on a third, where they are free.
 class StartUpHelpers {

@@ -32,15 +32,19 @@ int availableCores()
 // Wayland, no plugin folder of the user's own. Empty otherwise.
 QByteArray x11PlatformPlugin()
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray name = platform.split(';').first().split(':').first();
-    const bool x11 = platform.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland" : name == "xcb";
-    if (!x11 || qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
+    if (!X11Platform() || qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
         return {};
     return QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so"));
 }
 
 } // namespace
+
+bool X11Platform()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray name = platform.split(';').first().split(':').first();
+    return platform.isEmpty() ? qgetenv("XDG_SESSION_TYPE") != "wayland" : name == "xcb";
+}
 
 // fontconfig reads its configuration and maps its caches (some 7 ms) at the
 // first font; on a second core that runs while Qt connects to the display and
