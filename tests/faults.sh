@@ -140,6 +140,25 @@ kill -s TERM "$pid"
 wait_exit
 check "a double click on the result makes it the PRIMARY selection (got «$primary»)" test "$primary" = "2,9739"
 
+# Ctrl+A Ctrl+V with nothing on the clipboard (no owner, or one gone) keeps
+# the field's text, where Qt deleted the selection: «Вычислить» still gives
+# 2,9739, read back by a double click into PRIMARY, and no error box.
+xclip -selection clipboard -i /dev/null -loops 1 2>/dev/null & # owns it, then leaves
+sleep 0.2
+kill $! 2>/dev/null
+start_program
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+a ctrl+v
+xdotool mousemove --window "$window" --sync 145 180 click 1
+box=$(timeout 2 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+xdotool mousemove --window "$window" --sync 168 106 click --repeat 2 --delay 60 1
+sleep 0.3
+primary=$(timeout 3 xclip -o -selection primary 2>/dev/null)
+kill -s TERM "$pid"
+wait_exit
+check "a paste with nothing on the clipboard keeps the field: no error box (${box:+one}), the result «$primary»" \
+    test -z "$box" -a "$primary" = "2,9739"
+
 # An error box closed or unmapped by another client counts as closed: the
 # window takes keys again, the focus back in the field: Tab and Space press
 # «Вычислить» for a new box, and, that one closed, «Выход» ends it with 0.

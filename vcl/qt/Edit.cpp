@@ -105,11 +105,13 @@ protected:
 private:
     static constexpr qsizetype longText = 4096;
 
-    // As QLineEdit::paste() does, once the text is known to fit.
+    // As QLineEdit::paste() does, once the text is known to fit; but where
+    // there is no text (an empty clipboard, an owner that died or refused),
+    // the selection stays, where Qt would delete it: nothing was pasted.
     void pasteFrom(QClipboard::Mode mode)
     {
         const QString pasted = QGuiApplication::clipboard()->text(mode);
-        if ((!pasted.isEmpty() || hasSelectedText()) && roomFor(pasted.size()))
+        if (!pasted.isEmpty() && roomFor(pasted.size()))
             insert(pasted);
     }
 
