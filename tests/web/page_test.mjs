@@ -230,6 +230,18 @@ for (const row of conformance.pastes) {
     });
 }
 
+test('a paste of no text keeps the selection, text and all', async () => {
+    const page = await open();
+    await page.$eval(controls.Edit3, (input) => {
+        input.focus();
+        input.value = '1,3';
+        input.select();
+    });
+    await pasteInto(page, browserName, controls.Edit3, '');
+    assert.equal(await text(page, 'Edit3'), '1,3');
+    await page.close();
+});
+
 test('presses by the keyboard and the mouse', async () => {
     const page = await open();
     const rows = [

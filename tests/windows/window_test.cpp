@@ -361,6 +361,19 @@ TEST_P(Pastes, KeepTheFirstLineOrCell)
 
 INSTANTIATE_TEST_SUITE_P(Conformance, Pastes, testing::ValuesIn(conformance::pastes), RowName());
 
+// An empty clipboard pastes nothing: the selection stays, text and all.
+TEST_F(Window, APasteOfNoTextKeepsTheSelection)
+{
+    HWND field = WindowOf(*Form1->Edit3);
+    ASSERT_TRUE(OpenClipboard(field));
+    EmptyClipboard();
+    CloseClipboard();
+    setText(Form1->Edit3, "1,3");
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_PASTE, 0, 0);
+    EXPECT_EQ(Form1->Edit3->GetText(), "1,3");
+}
+
 std::wstring classOf(HWND window)
 {
     wchar_t name[16] = L"";

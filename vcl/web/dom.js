@@ -275,8 +275,10 @@ mergeInto(LibraryManager.library, {
                     }
                 });
                 element.addEventListener('paste', function (event) {
+                    // No text (an image, or nothing) pastes nothing: the
+                    // browser's own paste leaves the selection as it is.
                     var data = event.clipboardData && event.clipboardData.getData('text/plain');
-                    if (data === undefined || data === null)
+                    if (!data)
                         return;
                     event.preventDefault();
                     VclDom.insert(element, VclDom.pastedLine(data));

@@ -83,6 +83,10 @@ private:
             }
         }
         CloseClipboard();
+        // No text (an empty clipboard, or one whose owner gave none) pastes
+        // nothing: the selection stays, where EM_REPLACESEL would delete it.
+        if (text.empty())
+            return;
         text = Wide(PastedLine(Narrow(text)));
         SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
