@@ -73,6 +73,17 @@ start_program() { # as from a terminal: a script's background job would ignore S
     pid=$!
     window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
 }
+# Once the program is started as pid: its window found (window), «abc»
+# typed into φ's field and «Вычислить» pressed by the keyboard, and the
+# error box that comes (box; empty if none does).
+make_error_box() {
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers ctrl+a 2>/dev/null
+    xdotool type "abc" 2>/dev/null
+    xdotool key Tab space 2>/dev/null
+    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+}
 wait_exit() { # sets code: the program's status, or "still running" after 10 s
     for _ in $(seq 200); do
         kill -0 "$pid" 2>/dev/null || break
@@ -164,11 +175,7 @@ check "a paste with nothing on the clipboard keeps the field: no error box (${bo
 # «Вычислить» for a new box, and, that one closed, «Выход» ends it with 0.
 for how in windowclose windowunmap; do
     start_program
-    xdotool windowfocus --sync "$window"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type "abc"
-    xdotool key Tab space
-    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' | head -n1)
+    make_error_box
     xdotool "$how" "$box"
     sleep 0.5
     xdotool windowfocus --sync "$window" 2>/dev/null
@@ -187,12 +194,7 @@ done
 for locale in ru_RU.UTF-8 qq_QQ.UTF-8; do
     LC_ALL=$locale env -u XDG_RUNTIME_DIR taskset -c 0 "$program" >"$work/out" 2>&- &
     pid=$!
-    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --clearmodifiers ctrl+a 2>/dev/null
-    xdotool type "abc" 2>/dev/null
-    xdotool key Tab space 2>/dev/null
-    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    make_error_box
     kill -s TERM "$pid"
     wait_exit
     check "standard error closed, LC_ALL=$locale: a window (${window:+yes}) that takes keys (box: ${box:+yes}), SIGTERM ends it with 0 (got $code)" \
@@ -274,12 +276,7 @@ works_under() { # what, ulimit options...
     shift
     (ulimit "$@" && exec env LC_ALL=ru_RU.UTF-8 env --default-signal=INT,HUP "$program") >"$work/out" 2>"$work/err" &
     pid=$!
-    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --clearmodifiers ctrl+a 2>/dev/null
-    xdotool type "abc" 2>/dev/null
-    xdotool key Tab space 2>/dev/null
-    box=$(timeout 5 xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' 2>/dev/null | head -n1)
+    make_error_box
     kill -s TERM "$pid" 2>/dev/null
     wait_exit
     check "$what: the window (${window:+yes}) and its error box show (${box:+yes}), SIGTERM ends it with 0 (got $code)" \
@@ -300,29 +297,28 @@ if ! ldd "$program" | grep -q libasan; then
     done
 fi
 
-# A scale factor that is no usable number is dropped with a line, and the
-# window keeps its size.
-for factor in 0 -1 0.1 x; do
-    LC_ALL=ru_RU.UTF-8 QT_SCALE_FACTOR=$factor "$program" >"$work/out" 2>"$work/err" &
+# A scale that no screen has is dropped with a line, and the window keeps its
+# size: started with the environment given, ended by SIGTERM; sets width and
+# code, with stderr in $work/err.
+window_width() { # environment...
+    env "$@" LC_ALL=ru_RU.UTF-8 "$program" >"$work/out" 2>"$work/err" &
     pid=$!
     window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
     width=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {print $2}')
     kill -s TERM "$pid"
     wait_exit
+}
+# A scale factor that is no usable number.
+for factor in 0 -1 0.1 x; do
+    window_width QT_SCALE_FACTOR=$factor
     check "QT_SCALE_FACTOR=$factor: a window $width pixels wide, one line (got $(tr '\n' '|' <"$work/err")), status 0 (got $code)" \
         test "${width:-0}" -ge 390 -a "$(grep -c "^branching: Масштаб QT_SCALE_FACTOR=«$factor» не годится" "$work/err")" = 1 -a "$code" = 0
 done
-
-# So are dots to the inch (Xft.dpi) that no screen has: Qt made a box of
-# 98 x 3 pixels for 1 and a window of 32,700 x 25,100 for 9600.
+# Dots to the inch (Xft.dpi) that no screen has: Qt made a box of 98 x 3
+# pixels for 1 and a window of 32,700 x 25,100 for 9600.
 for dpi in 1 9600 1000000000; do
     echo "Xft.dpi: $dpi" | xrdb -load
-    LC_ALL=ru_RU.UTF-8 "$program" >"$work/out" 2>"$work/err" &
-    pid=$!
-    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
-    width=$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {print $2}')
-    kill -s TERM "$pid"
-    wait_exit
+    window_width
     check "Xft.dpi $dpi: a window $width pixels wide, one line (got $(tr '\n' '|' <"$work/err")), status 0 (got $code)" \
         test "${width:-0}" -ge 390 -a "${width:-0}" -le 460 -a \
         "$(grep -c "^branching: Разрешение экрана $dpi точек на дюйм (Xft.dpi) не годится" "$work/err")" = 1 -a "$code" = 0

@@ -13,7 +13,6 @@
 #include <QSocketNotifier>
 #include <QTranslator>
 
-#include <cstdint>
 #include <string>
 
 #include <unistd.h>
@@ -35,25 +34,10 @@ public:
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
     {
-        if (eventType == "xcb_generic_event_t" && isVisible()) {
-            // UnmapNotify and DestroyNotify as the X protocol lays them out:
-            // the window is the second word after the header in both.
-            struct Notify {
-                std::uint8_t responseType;
-                std::uint8_t pad;
-                std::uint16_t sequence;
-                std::uint32_t event;
-                std::uint32_t window;
-            };
-            constexpr std::uint8_t destroyNotify = 17;
-            constexpr std::uint8_t unmapNotify = 18;
-            const auto* event = static_cast<const Notify*>(message);
-            const std::uint8_t type = event->responseType & 0x7F;
-            // Later, once Qt is done with the event; dropped if the box is
-            // gone by then.
-            if ((type == destroyNotify || type == unmapNotify) && event->window == winId())
-                QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
-        }
+        // Later, once Qt is done with the event; dropped if the box is gone
+        // by then. Qt's own hiding of the box finds it not visible.
+        if (isVisible() && XEventOf(eventType, message, winId()) != XWindowEvent::Other)
+            QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
         return QMessageBox::nativeEvent(eventType, message, result);
     }
 };

@@ -124,4 +124,10 @@ protected:
     QWidget* client_;
 };
 
+// What an X event that Qt hands a widget's nativeEvent says of the widget's
+// own window: destroyed or unmapped by someone, or neither (also for events
+// of other platforms than X11).
+enum class XWindowEvent { Other, Destroyed, Unmapped };
+XWindowEvent XEventOf(const QByteArray& eventType, const void* message, WId window);
+
 } // namespace vcl::qt

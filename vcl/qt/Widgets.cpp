@@ -1,5 +1,7 @@
 #include "QtPeers.h"
 
+#include <cstdint>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -112,6 +114,35 @@ QWidget* widgetOf(backend::Peer* peer)
 QWidget* WidgetOf(const TControl& control)
 {
     return dynamic_cast<const WidgetHolder&>(control.Peer()).widget();
+}
+
+XWindowEvent XEventOf(const QByteArray& eventType, const void* message, WId window)
+{
+    if (eventType != "xcb_generic_event_t")
+        return XWindowEvent::Other;
+    // DestroyNotify and UnmapNotify as the X protocol lays them out (the
+    // window is the second word after the header in both): no header of
+    // xcb's is needed for two fields.
+    struct Notify {
+        std::uint8_t responseType;
+        std::uint8_t pad;
+        std::uint16_t sequence;
+        std::uint32_t event;
+        std::uint32_t window;
+    };
+    constexpr std::uint8_t destroyNotify = 17;
+    constexpr std::uint8_t unmapNotify = 18;
+    const auto* event = static_cast<const Notify*>(message);
+    if (event->window != window)
+        return XWindowEvent::Other;
+    switch (event->responseType & 0x7F) { // the top bit marks an event another client sent
+    case destroyNotify:
+        return XWindowEvent::Destroyed;
+    case unmapNotify:
+        return XWindowEvent::Unmapped;
+    default:
+        return XWindowEvent::Other;
+    }
 }
 
 } // namespace vcl::qt

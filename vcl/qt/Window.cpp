@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace vcl::qt {
 
@@ -74,21 +73,8 @@ protected:
     // without it: the program ends as when the window is closed.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
     {
-        if (eventType == "xcb_generic_event_t") {
-            // The X protocol's DestroyNotify, as xcb lays it out: no header
-            // of xcb's is needed for two fields.
-            struct DestroyNotify {
-                std::uint8_t responseType;
-                std::uint8_t pad;
-                std::uint16_t sequence;
-                std::uint32_t event;
-                std::uint32_t window;
-            };
-            constexpr std::uint8_t destroyNotify = 17;
-            const auto* event = static_cast<const DestroyNotify*>(message);
-            if ((event->responseType & 0x7F) == destroyNotify && event->window == winId())
-                QMetaObject::invokeMethod(this, [this] { guarded(closed_); }, Qt::QueuedConnection);
-        }
+        if (XEventOf(eventType, message, winId()) == XWindowEvent::Destroyed)
+            QMetaObject::invokeMethod(this, [this] { guarded(closed_); }, Qt::QueuedConnection);
         return QScrollArea::nativeEvent(eventType, message, result);
     }
 
