@@ -350,6 +350,33 @@ done
 kill -CONT "$bus_pid"
 kill "$bus_pid" "$silent_tcp_PID"
 
+# The screen reader's bus (AT-SPI's) stopped, in a session whose bus answers:
+# the program gives it up with a line and shows its window.
+stopped_a11y() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    local launcher=$! a11y=
+    for _ in $(seq 50); do
+        a11y=$(pgrep -P "$launcher" dbus-daemon | head -n1)
+        [ -n "$a11y" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    kill -STOP "$a11y"
+    LC_ALL=ru_RU.UTF-8 "$program" >"$work/out" 2>"$work/err" &
+    pid=$!
+    window=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --class branching 2>/dev/null | head -n1)
+    kill -s TERM "$pid"
+    wait_exit
+    kill -CONT "$a11y"
+    kill "$launcher"
+    echo "${a11y:+bus} ${window:+window} $code $(grep -c '^branching: Шина специальных возможностей (AT-SPI) не отвечает' "$work/err")"
+}
+export -f stopped_a11y wait_exit
+export program work
+result=$(dbus-run-session -- bash -c stopped_a11y 2>/dev/null | tail -n1)
+check "a stopped accessibility bus: a window, status 0 and one line (got «$result»: bus, window, status, lines)" \
+    test "$result" = "bus window 0 1"
+
 # An X display that takes the connection and never answers: the program's
 # line and 0 within seconds, where it waited for ever with no window.
 python3 "$here/silent_server.py" unix /tmp/.X11-unix/X93 >/dev/null &

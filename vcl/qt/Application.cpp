@@ -119,6 +119,33 @@ void checkBusAndDisplay()
         throw Exception("Дисплей X11 «" + display.toStdString() + "» не отвечает.");
 }
 
+// The screen reader's bus (AT-SPI's, which org.a11y.Bus names on the session
+// bus) must answer too: Qt's bridge connects to it with no bound as the
+// window is made, and a stopped bus would keep the window from coming. Where
+// it does not, the bridge's connection, which Qt opens under the name
+// "a11y", is taken first by one that is never connected, and the window
+// comes without a screen reader.
+void checkAccessibilityBus()
+{
+    if (qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty() || qgetenv("DBUS_SESSION_BUS_ADDRESS") == "disabled:")
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus(); // the bridge's own, made now instead of then
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    call.setAutoStartService(false); // as Qt's bridge, which starts no bus of its own
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return;
+    const QString address = reply.arguments().first().toString();
+    if (address.isEmpty() || !posix::BusNeverAnswers(address.toStdString(), 1000))
+        return;
+    QDBusConnection::connectToBus(QStringLiteral("disabled:"), QStringLiteral("a11y"));
+    vcl::ReportToTerminal("Шина специальных возможностей (AT-SPI) не отвечает: программа работает без экранного "
+                          "диктора.");
+}
+
 // Qt's own code may run out of memory inside an event, a long text's layout
 // under a limit on address space say. What it throws stops here, before Qt's
 // event loop would end the program with it, and the user is told.
@@ -158,6 +185,7 @@ public:
             }
         }
         display_.Started();
+        checkAccessibilityBus();
         UseLayerFontByDefault();
         QApplication::setQuitOnLastWindowClosed(false);
         if (translator_.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
