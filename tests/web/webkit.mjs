@@ -120,11 +120,16 @@ class Page {
                     throw new Error(answer.error);
                 return answer.value;
             } catch (error) {
-                // A frame's first document is replaced by its page: the driver is
-                // taken into the frame again.
-                if (!this.inFrame || tries > 50 || !/no such (window|frame)/.test(error.message))
+                // The document went while the script ran: a reload (as «Запустить
+                // снова» makes), or a frame's first document replaced by its
+                // page. The script runs again in the one that follows, the
+                // driver taken into the frame again where there is one.
+                if (tries > 50 || !/no such (window|frame)|unload event/.test(error.message))
                     throw error;
-                await this.intoFrame();
+                if (this.inFrame)
+                    await this.intoFrame();
+                else
+                    await new Promise((resolve) => setTimeout(resolve, 20));
             }
         }
     }
