@@ -335,16 +335,17 @@ bool DisplayNeverAnswers(const std::string& display, int milliseconds)
     // with its setup, a refusal, or a demand for authentication.
     static const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const std::string_view greeting(setup, sizeof setup);
-    if (host.empty() || host == "unix") {
-        // libxcb tries the abstract socket first, as Xorg and Xvfb listen on both.
-        const std::string path = "/tmp/.X11-unix/X" + number;
-        int fd = connectTo({Endpoint::Abstract, path, {}}, milliseconds);
-        if (fd < 0)
-            fd = connectTo({Endpoint::Path, path, {}}, milliseconds);
-        return silent(fd, greeting, milliseconds);
-    }
-    return silent(connectTo({Endpoint::Tcp, host, std::to_string(6000 + std::stoi(number))}, milliseconds), greeting,
-                  milliseconds);
+    // Local displays only: a display over TCP is most often ssh's forwarding,
+    // which would turn down a setup with no authorisation with a line on the
+    // user's terminal at every start.
+    if (!host.empty() && host != "unix")
+        return false;
+    // libxcb tries the abstract socket first, as Xorg and Xvfb listen on both.
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    int fd = connectTo({Endpoint::Abstract, path, {}}, milliseconds);
+    if (fd < 0)
+        fd = connectTo({Endpoint::Path, path, {}}, milliseconds);
+    return silent(fd, greeting, milliseconds);
 }
 
 void SignalPipe::Watched()

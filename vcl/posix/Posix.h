@@ -22,7 +22,7 @@ void PrepareProcess();
 bool DescriptorsExhausted();
 
 // Whether the server at a D-Bus address (unix:path=, unix:abstract=,
-// tcp:host=,port=) or an X display (":0", "host:0") takes the connection and
+// tcp:host=,port=) or a local X display (":0") takes the connection and
 // then says nothing, within the time, to a client's first words: a stopped
 // daemon, or a server that hangs. A toolkit would wait on it for ever, with
 // no window. false where it answers, refuses, cannot be reached, or the
