@@ -48,7 +48,8 @@ rpm --root "$scratch/unpacked" --nodeps --force-debian --noscripts -i "$rpm"
 mkdir -p "$tree"
 cp -a "$scratch/unpacked/usr" "$tree/"
 rename_tree "$tree" "$new_id"
-cat >"$scratch/old.spec" <<EOF
+# rpmbuild's description of the earlier package.
+cat >"$scratch/earlier-build" <<EOF
 Name: branching
 Version: 1.0
 Release: 1
@@ -64,7 +65,7 @@ cp -a "$tree/." %{buildroot}/
 $(cd "$tree" && find . -type f -o -type l | sed 's|^\.||')
 EOF
 rpmbuild -bb --define "_topdir $scratch/rpmbuild" --define '_build_id_links none' --define '__strip /bin/true' \
-    "$scratch/old.spec" >/dev/null 2>&1
+    "$scratch/earlier-build" >/dev/null 2>&1
 old_rpm=$(find "$scratch/rpmbuild/RPMS" -name '*.rpm' | head -n1)
 check "an RPM of the earlier build is made" test -n "$old_rpm"
 root="$scratch/root"
