@@ -335,9 +335,10 @@ async function driverOn(display, language) {
     }
 }
 
-async function call(port, method, where, body) {
+async function call(port, method, where, body, milliseconds) {
     const response = await fetch(`http://127.0.0.1:${port}${where}`, {
         method, headers: {'content-type': 'application/json'}, body: body === undefined ? undefined : JSON.stringify(body),
+        ...(milliseconds ? {signal: AbortSignal.timeout(milliseconds)} : {}),
     });
     const answer = await response.json();
     if (answer.value && answer.value.error)
@@ -355,17 +356,28 @@ class Browser {
         this.count = 0;
     }
 
+    // A MiniBrowser that never comes up (seen once in a loaded CI run, five
+    // minutes with no answer) is given up after a minute, and a fresh driver
+    // and browser tried, three times in all.
     async newPage() {
-        const {driver, port} = await driverOn(`:${this.number}`, this.language);
-        const answer = await call(port, 'POST', '/session', {capabilities: {alwaysMatch: {
-            browserName: 'MiniBrowser',
-            pageLoadStrategy: 'none',
-            'webkitgtk:browserOptions': {binary: miniBrowser,
-                                         args: ['--automation', ...(this.javascript ? [] : ['--enable-javascript=false'])]},
-        }}});
-        const page = new Page(this, driver, port, answer.sessionId, String(++this.count));
-        this.pages.add(page);
-        return page;
+        for (let tries = 1; ; ++tries) {
+            const {driver, port} = await driverOn(`:${this.number}`, this.language);
+            try {
+                const answer = await call(port, 'POST', '/session', {capabilities: {alwaysMatch: {
+                    browserName: 'MiniBrowser',
+                    pageLoadStrategy: 'none',
+                    'webkitgtk:browserOptions': {binary: miniBrowser,
+                                                 args: ['--automation', ...(this.javascript ? [] : ['--enable-javascript=false'])]},
+                }}}, 60000);
+                const page = new Page(this, driver, port, answer.sessionId, String(++this.count));
+                this.pages.add(page);
+                return page;
+            } catch (error) {
+                driver.kill();
+                if (tries >= 3)
+                    throw error;
+            }
+        }
     }
 
     async close() {
