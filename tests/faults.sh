@@ -4,9 +4,10 @@
 # nonsense scale factors, a lost X server, a window or an error box destroyed
 # from outside, an 8-bit screen, a tiny screen. Each ends with status 0, no
 # core dump, and at most one line of its own on stderr.
-#   faults.sh PROGRAM
+#   faults.sh PROGRAM CLIPBOARD_OWNER
 set -u
 program=$(realpath "$1")
+owner=$(realpath "$2") # tests/clipboard_owner.cpp
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 chmod 0700 "$work"
@@ -269,6 +270,43 @@ if ! ldd "$program" | grep -q libasan; then
         check "ulimit -v $kilobytes, a paste of $megabytes MB: no core dump" no_core
     done
 fi
+# Clipboard owners that misbehave: a paste over the selected field brings
+# one box or nothing, and the field keeps its text, so «Вычислить» still
+# gives 2,9739. Qt's own reader took any amount for as long as the owner sent
+# it, and crashed past 2 GiB.
+for row in "huge 1" "endless 1" "trickle 1" "stalled 1" "dies 1" "refuses 0"; do
+    read -r how boxes <<<"$row"
+    "$owner" "$how" >"$work/owner" 2>/dev/null &
+    owner_pid=$!
+    wait_until 5 grep -q ready "$work/owner"
+    start_program
+    xdotool windowfocus --sync "$window"
+    pasted=$(date +%s%N)
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    # A transfer is given up after 5 s of silence or 10 s in all.
+    box=$(timeout $((boxes ? 15 : 2)) xdotool search --all --sync --onlyvisible --pid "$pid" --name '^branching$' \
+        2>/dev/null | head -n1)
+    took=$((($(date +%s%N) - pasted) / 1000000))
+    seen=0
+    if [ -n "$box" ]; then
+        seen=1
+        xdotool windowfocus --sync "$box" 2>/dev/null
+        xdotool key --clearmodifiers Return
+        sleep 0.3
+    fi
+    xdotool mousemove --window "$window" --sync 145 180 click 1
+    sleep 0.3
+    xdotool mousemove --window "$window" --sync 168 106 click --repeat 2 --delay 60 1
+    sleep 0.3
+    primary=$(timeout 3 xclip -o -selection primary 2>/dev/null)
+    kill -s TERM "$pid" 2>/dev/null
+    wait_exit
+    kill "$owner_pid" 2>/dev/null
+    wait "$owner_pid" 2>/dev/null
+    check "a clipboard owner that $how: $boxes box (got $seen, ${took} ms after the paste), the field kept (result «$primary»), SIGTERM ends it with 0 (got $code)" \
+        test "$seen" = "$boxes" -a "$primary" = "2,9739" -a "$code" = 0
+    check "a clipboard owner that $how: no core dump" no_core
+done
 # Under a limit the program accepts, or one it raises, it starts and works:
 # the window, an error box, SIGTERM ending it with 0.
 works_under() { # what, ulimit options...

@@ -1,6 +1,7 @@
 #include "QtPeers.h"
 
 #include "AccessibleEdit.h"
+#include "Clipboard.h"
 #include "Errors.h"
 #include "Text.h"
 #include "vcl/SysUtils.h"
@@ -110,10 +111,26 @@ private:
     // the selection stays, where Qt would delete it: nothing was pasted.
     void pasteFrom(QClipboard::Mode mode)
     {
-        const QString pasted = QGuiApplication::clipboard()->text(mode);
-        if (!pasted.isEmpty() && roomFor(pasted.size()))
-            insert(pasted);
+        const Pasted pasted = PasteText(mode, [this](std::size_t added) {
+            return added <= longText || RoomForText(static_cast<std::size_t>(text().size()) + added);
+        });
+        switch (pasted.outcome) {
+        case Pasted::Text:
+            if (roomFor(pasted.text.size()))
+                insert(pasted.text);
+            break;
+        case Pasted::TooLong:
+            refuseLater(tooLong);
+            break;
+        case Pasted::Unfinished:
+            refuseLater("Текст не вставлен: программа, из которой он скопирован, не передала его целиком.");
+            break;
+        case Pasted::Nothing:
+            break;
+        }
     }
+
+    static constexpr const char* tooLong = "Текст не вставлен: для такого длинного текста не хватает памяти.";
 
     // Whether the field's text with `added` more characters can be held;
     // if not, the user is told, once the event in hand is over.
@@ -122,15 +139,13 @@ private:
         const qsizetype length = text().size() + added;
         if (added <= longText || RoomForText(static_cast<std::size_t>(length)))
             return true;
-        refuseLater();
+        refuseLater(tooLong);
         return false;
     }
 
-    static void refuseLater()
+    static void refuseLater(const char* message)
     {
-        QTimer::singleShot(0, [] {
-            guarded([] { throw Exception("Текст не вставлен: для такого длинного текста не хватает памяти."); });
-        });
+        QTimer::singleShot(0, [message] { guarded([message] { throw Exception(message); }); });
     }
 
     // Qt's line edit passes every change through its validator: the text
@@ -148,7 +163,7 @@ private:
             if (text.size() > before_.size() && text.size() > longText && !RoomForText(static_cast<std::size_t>(text.size()))) {
                 // Qt's layout would run out of memory painting it, and Qt does
                 // not survive that: the edit is undone, and the user told.
-                refuseLater();
+                refuseLater(tooLong);
                 return Invalid;
             }
             if (!hasBreak(text))
