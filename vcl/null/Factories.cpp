@@ -51,7 +51,7 @@ public:
     {
     }
     void SetText(const String& text) override { state.text = text; }
-    void Click() { guarded(clicked_); } // a real backend: on the toolkit's click
+    void Click() { clicked_(); } // a real backend: on the toolkit's click
 
 private:
     std::function<void()> clicked_;
@@ -63,7 +63,7 @@ public:
         : paint_(std::move(paint))
     {
     }
-    // A real backend: a paint soon, which calls paint_ guarded. Here none comes.
+    // A real backend: a paint soon, which calls paint_. Here none comes.
     void Invalidate() override {}
 
 private:
@@ -91,14 +91,14 @@ public:
         form.extentHeight = height;
     }
     void SetTabOrder(const std::vector<backend::Peer*>& chain) override { form.tabOrder = chain; }
-    // A real backend: hides the window, then calls closed_ guarded, once.
+    // A real backend: hides the window, then calls closed_, once.
     void Close() override
     {
         if (form.closed)
             return;
         form.closed = true;
         state.shown = false;
-        guarded(closed_);
+        closed_();
     }
     bool Visible() const override { return state.shown; }
     int ClientWidth() const override { return state.width; }

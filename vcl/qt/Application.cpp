@@ -198,7 +198,7 @@ public:
                                  signals_.Drain();
                                  if (QWidget* box = QApplication::activeModalWidget())
                                      box->close(); // an error box first, so that its loop returns
-                                 guarded(endSession);
+                                 endSession();
                              });
         }
     }

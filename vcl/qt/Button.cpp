@@ -34,8 +34,7 @@ public:
     ButtonPeer(QWidget* parent, std::function<void()> clicked)
         : WidgetPeer(new PushButton(parent))
     {
-        QObject::connect(button(), &QPushButton::clicked, button(),
-                         [clicked = std::move(clicked)] { guarded(clicked); });
+        QObject::connect(button(), &QPushButton::clicked, button(), [clicked = std::move(clicked)] { clicked(); });
     }
 
     void SetText(const String& text) override { button()->setText(toQString(text)); }

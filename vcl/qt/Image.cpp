@@ -25,7 +25,7 @@ protected:
     {
         QPainter painter(this);
         TCanvas canvas(painter);
-        guarded([&] { paint_(canvas); });
+        paint_(canvas);
     }
 
 private:

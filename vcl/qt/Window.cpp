@@ -65,7 +65,7 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->accept();
-        guarded(closed_);
+        closed_();
     }
 
     // A window destroyed from outside (xdotool windowclose, a window
@@ -74,7 +74,7 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
     {
         if (XEventOf(eventType, message, winId()) == XWindowEvent::Destroyed)
-            QMetaObject::invokeMethod(this, [this] { guarded(closed_); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { closed_(); }, Qt::QueuedConnection);
         return QScrollArea::nativeEvent(eventType, message, result);
     }
 

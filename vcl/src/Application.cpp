@@ -41,7 +41,7 @@ void TApplication::Initialize()
     RegisterJpeg();
     vcl::SetUnhandledHandler([this](const Exception& Error) { ShowException(Error); });
     // Logout, Ctrl+C and a closed terminal end the program as «Выход» does.
-    toolkit_ = vcl::backend::StartToolkit([this] { closeOnSignal(); });
+    toolkit_ = vcl::backend::StartToolkit(vcl::Guarded([this] { closeOnSignal(); }));
 }
 
 void TApplication::setMainForm(TCustomForm* Form)
@@ -124,13 +124,13 @@ void TApplication::ShowException(const Exception& E)
     // Found again once the box is closed: the form may be gone by then.
     const String fieldName = field ? field->Name() : String();
     toolkit_->ShowError(Title(), message, shown ? &static_cast<vcl::backend::FormPeer&>(mainForm_->Peer()) : nullptr,
-                        [this, fieldName] {
+                        vcl::Guarded([this, fieldName] {
                             auto* edit = mainForm_ && !fieldName.empty()
                                 ? dynamic_cast<TEdit*>(mainForm_->FindComponent(fieldName))
                                 : nullptr;
                             if (edit)
                                 edit->Peer().TakeFocus();
-                        });
+                        }));
 }
 
 String TApplication::Title() const

@@ -37,4 +37,12 @@ void guarded(Handler&& handler) noexcept
     }
 }
 
+// The handler as a backend is given it: guarded at every call, so that a
+// backend can call it from inside the toolkit's frames as it is.
+template <class... Args, class Handler>
+std::function<void(Args...)> Guarded(Handler handler)
+{
+    return [handler = std::move(handler)](Args... args) noexcept { guarded([&] { handler(args...); }); };
+}
+
 } // namespace vcl

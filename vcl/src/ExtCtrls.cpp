@@ -4,7 +4,7 @@
 #include "vcl/TypInfo.h"
 
 TImage::TImage(TComponent* Owner)
-    : TControl(Owner, vcl::backend::CreateImage(ClientOf(Owner), [this](TCanvas& Canvas) { Paint(Canvas); }))
+    : TControl(Owner, vcl::backend::CreateImage(ClientOf(Owner), vcl::Guarded<TCanvas&>([this](TCanvas& Canvas) { Paint(Canvas); })))
 {
 }
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 TCustomForm::TCustomForm(TComponent* Owner)
-    : TControl(Owner, vcl::backend::CreateForm([this] { closed(); }))
+    : TControl(Owner, vcl::backend::CreateForm(vcl::Guarded([this] { closed(); })))
 {
     SetColor(color_);
 }

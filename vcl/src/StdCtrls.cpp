@@ -136,7 +136,7 @@ bool TEdit::ReadProperty(const String& Name, const TPropertyValue& Value, const 
 }
 
 TButton::TButton(TComponent* Owner)
-    : TControl(Owner, vcl::backend::CreateButton(ClientOf(Owner), [this] { Click(); }))
+    : TControl(Owner, vcl::backend::CreateButton(ClientOf(Owner), vcl::Guarded([this] { Click(); })))
 {
     SetTabOrder(0);
 }

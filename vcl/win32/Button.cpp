@@ -25,7 +25,7 @@ public:
     void Command(WORD code) override
     {
         if (code == BN_CLICKED)
-            guarded(clicked_);
+            clicked_();
     }
 
 private:

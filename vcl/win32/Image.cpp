@@ -34,7 +34,7 @@ public:
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window_, &paint);
         TCanvas canvas(dc);
-        guarded([&] { paint_(canvas); });
+        paint_(canvas);
         EndPaint(window_, &paint);
     }
 

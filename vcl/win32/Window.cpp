@@ -171,7 +171,7 @@ public:
         switch (message) {
         case WM_CLOSE:
             ShowWindow(window_, SW_HIDE);
-            guarded(closed_);
+            closed_();
             return 0;
         case WM_SIZE:
             layOut();
@@ -213,7 +213,7 @@ public:
         case WM_ENDSESSION: // the session ends: as «Выход» does
             if (wParam) {
                 ShowWindow(window_, SW_HIDE);
-                guarded(closed_);
+                closed_();
             }
             return 0;
         default:

@@ -24,8 +24,8 @@ public:
     virtual void Quit() = 0;
 
     // The error box, modal to the window if one is shown, titled and with an
-    // OK button; closed runs once the user has closed it, whether the box
-    // blocked until then or not. Where no window can be shown, a line on the
+    // OK button; closed runs once the user has closed it (or the box went by
+    // any other means), whether the box blocked until then or not. Where no window can be shown, a line on the
     // terminal instead (vcl::ReportToTerminal), and closed runs at once.
     virtual void ShowError(const String& title, const String& message, FormPeer* owner,
                            std::function<void()> closed) = 0;
@@ -34,7 +34,9 @@ public:
 // Brings the toolkit up, or takes the one running (a test's). An end of the
 // session (a signal, a logout) calls endSession from the loop, after closing
 // any error box. Raises, the toolkit up, when the screen cannot show the
-// program's windows: errors then go to the terminal.
+// program's windows: errors then go to the terminal. Like every callback of
+// the contract, endSession and closed are guarded by the layer: they raise
+// nothing.
 std::unique_ptr<Toolkit> StartToolkit(std::function<void()> endSession);
 
 } // namespace vcl::backend

@@ -2,7 +2,9 @@
 
 // The backend's controls. The layer's classes keep every property; a peer
 // mirrors it into the toolkit's widget and reports the user's actions back
-// through the callbacks it was made with, which never throw.
+// through the callbacks it was made with. The layer has guarded those (an
+// error in a handler goes to the error box), so they raise nothing and a
+// backend calls them from inside the toolkit's frames as they are.
 //
 // Lengths are design pixels, 96 to the inch: the backend scales them to the
 // screen. Every function is called on the one thread the loop runs on.
@@ -70,7 +72,8 @@ public:
     virtual void SetText(const String& text) = 0;
 };
 
-// A push button; clicked by the mouse, and by Space or Return while it has the focus.
+// A push button; clicked by the mouse, and by Space, Return or the keypad's
+// Enter while it has the focus.
 class ButtonPeer : public Peer {
 public:
     virtual void SetText(const String& text) = 0;

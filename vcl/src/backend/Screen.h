@@ -28,6 +28,9 @@ int ScreenDepth();
 
 // Draws the pixels scaled to fill rect, smoothly; an indexed image through its
 // palette, which on a screen of 8 or fewer bits is the one it is shown in.
+// rect is in design pixels from the top left of the box being painted, its
+// Right and Bottom just past the last column and row drawn: {0, 0, 2, 1}
+// covers two pixels of the top row.
 void StretchDraw(TCanvas& canvas, const TRect& rect, const TPixels& pixels);
 
 } // namespace vcl::backend
