@@ -1,7 +1,5 @@
 #include "Backend.h"
 
-#include <cstdlib>
-
 #if defined(__unix__)
 #include <clocale>
 #include <langinfo.h>
@@ -22,18 +20,6 @@ String DecimalSeparator()
     }
 #endif
     return ".";
-}
-
-// A real backend: the language's separator, before the user's own choice.
-String LanguageDecimalSeparator()
-{
-    return DecimalSeparator();
-}
-
-// A real backend: strtold in the C locale, whatever locale the toolkit set.
-long double ReadCNumber(const char* text)
-{
-    return std::strtold(text, nullptr); // nothing here sets a locale
 }
 
 } // namespace vcl::backend

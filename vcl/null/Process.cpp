@@ -1,13 +1,20 @@
 #include "Backend.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vcl::backend {
 
 // A real backend: the program's file name, without folder or extension.
+// Here the C library's, where it keeps one.
 String ProgramName()
 {
-    return "branching";
+#if defined(__GLIBC__)
+    const String name = program_invocation_short_name;
+    return name.substr(0, name.rfind('.'));
+#else
+    return "program";
+#endif
 }
 
 // A real backend: the line on standard error, or wherever the user can read it.

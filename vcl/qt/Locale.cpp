@@ -15,11 +15,6 @@ String DecimalSeparator()
     return QLocale::system().decimalPoint().toStdString();
 }
 
-String LanguageDecimalSeparator()
-{
-    return DecimalSeparator(); // Qt's locales are the languages' own, with no choice of the user's
-}
-
 long double ReadCNumber(const char* text)
 {
     // Whatever the user's locale (Qt sets it from the environment), the C one.

@@ -1,6 +1,5 @@
 #include "Win32Peers.h"
 
-#include <cstdlib>
 #include <cwchar>
 
 namespace vcl::backend {
@@ -21,11 +20,6 @@ String LanguageDecimalSeparator()
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL | LOCALE_NOUSEROVERRIDE, separator, 8) <= 1)
         return {};
     return win32::Narrow(separator, wcslen(separator));
-}
-
-long double ReadCNumber(const char* text)
-{
-    return std::strtold(text, nullptr); // the program never sets a C locale, so the point is the C one
 }
 
 } // namespace vcl::backend
