@@ -6,6 +6,7 @@
 
 #include "ExactDecimal.h"
 #include "RowName.h"
+#include "Sentences.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,16 @@ TEST(StrToFloat, QuotesOnlyTheStartOfALongText)
         EXPECT_LT(error.Message().size(), 300u);
         EXPECT_NE(withoutIsolates(error.Message()).find(": «1000"), std::string::npos) << error.Message();
     }
+}
+
+// A particular is taken as it is, even where it looks like a place of the
+// sentence's own.
+TEST(Sentences, TakeTheirParticularsAsTheyAre)
+{
+    EXPECT_EQ(vcl::Say(vcl::Sentence::TooFewDescriptors, {"%2", "32"}),
+              "Слишком мало файловых дескрипторов: разрешено %2, нужно не меньше 32 (ulimit -n).");
+    EXPECT_EQ(vcl::Say(vcl::Sentence::X11Unreachable, {":87"}), "Не удалось открыть дисплей X11 «:87».");
+    EXPECT_EQ(vcl::Say(vcl::Sentence::PasteTooLong), "Текст не вставлен: для такого длинного текста не хватает памяти.");
 }
 
 TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)

@@ -1,5 +1,7 @@
 #include "Posix.h"
 
+#include "Sentences.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -61,15 +63,13 @@ void PrepareProcess()
             open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY); // the lowest free number: fd
     const rlim_t descriptors = raised(RLIMIT_NOFILE, 1024);
     if (descriptors < neededDescriptors)
-        throw Exception("Слишком мало файловых дескрипторов: разрешено " + std::to_string(descriptors) +
-                        ", нужно не меньше " + std::to_string(neededDescriptors) + " (ulimit -n).");
+        throw Exception(Say(Sentence::TooFewDescriptors, {std::to_string(descriptors), std::to_string(neededDescriptors)}));
     // The main thread's stack grows up to the limit of the moment; the
     // threads that the toolkit starts get the default set here, as glibc
     // took the limit at start for theirs.
     const rlim_t stack = raised(RLIMIT_STACK, usualStack);
     if (stack < neededStack)
-        throw Exception("Слишком мало памяти для стека: разрешено " + std::to_string(stack >> 10) +
-                        " КиБ, нужно не меньше " + std::to_string(neededStack >> 10) + " КиБ (ulimit -s).");
+        throw Exception(Say(Sentence::StackTooSmall, {std::to_string(stack >> 10), std::to_string(neededStack >> 10)}));
 #ifdef __GLIBC__
     pthread_attr_t attributes;
     std::size_t threadStack = 0;
@@ -89,9 +89,8 @@ void PrepareProcess()
         mallopt(M_ARENA_MAX, 1);
 #endif
     if (addressSpace < neededAddressSpace)
-        throw Exception("Не хватает памяти: программе разрешено " + std::to_string(addressSpace >> 20) +
-                        " МиБ адресного пространства, нужно не меньше " +
-                        std::to_string(neededAddressSpace >> 20) + " МиБ (ulimit -v).");
+        throw Exception(Say(Sentence::AddressSpaceTooSmall,
+                            {std::to_string(addressSpace >> 20), std::to_string(neededAddressSpace >> 20)}));
 }
 
 bool DescriptorsExhausted()

@@ -56,8 +56,7 @@ void checkScaleFactor()
     if (number && factor >= 0.5 && factor <= 8)
         return;
     qunsetenv("QT_SCALE_FACTOR");
-    vcl::ReportToTerminal("Масштаб QT_SCALE_FACTOR=«" + text.toStdString() +
-                              "» не годится (нужно число от 0.5 до 8); окно показано в обычном масштабе.");
+    vcl::ReportToTerminal(Say(Sentence::ScaleFactorDropped, {text.toStdString()}));
 }
 
 // Qt's platforms that show no window on a desktop: a framebuffer, a display
@@ -77,8 +76,7 @@ void checkPlatform()
     for (const QString& entry : names)
         if (!windowless.contains(entry.section(u':', 0, 0)))
             return; // one that may show a window, or one Qt does not know, which it says
-    throw Exception("Не удалось открыть дисплей: на платформе «" + names.first().section(u':', 0, 0).toStdString() +
-                    "» программа не может показать окно; нужны X11 (xcb) или Wayland.");
+    throw Exception(Say(Sentence::PlatformWindowless, {names.first().section(u':', 0, 0).toStdString()}));
 }
 
 // The dots to the inch that the desktop gives (Xft.dpi, or QT_FONT_DPI),
@@ -111,12 +109,11 @@ void checkBusAndDisplay()
     const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!bus.isEmpty() && posix::BusNeverAnswers(bus.toStdString(), 2000)) {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no such transport: libdbus fails at once
-        vcl::ReportToTerminal("Шина сеанса D-Bus не отвечает: программа работает без неё, без экранного диктора и "
-                              "уведомлений.");
+        vcl::ReportToTerminal(Say(Sentence::SessionBusSilent));
     }
     const QByteArray display = qgetenv("DISPLAY");
     if (X11Platform() && !display.isEmpty() && posix::DisplayNeverAnswers(display.toStdString(), 3000))
-        throw Exception("Дисплей X11 «" + display.toStdString() + "» не отвечает.");
+        throw Exception(Say(Sentence::X11Silent, {display.toStdString()}));
 }
 
 // The screen reader's bus (AT-SPI's, which org.a11y.Bus names on the session
@@ -142,8 +139,7 @@ void checkAccessibilityBus()
     if (address.isEmpty() || !posix::BusNeverAnswers(address.toStdString(), 1000))
         return;
     QDBusConnection::connectToBus(QStringLiteral("disabled:"), QStringLiteral("a11y"));
-    vcl::ReportToTerminal("Шина специальных возможностей (AT-SPI) не отвечает: программа работает без экранного "
-                          "диктора.");
+    vcl::ReportToTerminal(Say(Sentence::AccessibilityBusSilent));
 }
 
 // Qt's own code may run out of memory inside an event, a long text's layout
@@ -158,7 +154,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (...) {
-            QTimer::singleShot(0, [] { guarded([] { throw Exception("Не хватает памяти: действие не выполнено."); }); });
+            QTimer::singleShot(0, [] { guarded([] { throw Exception(Say(Sentence::OutOfMemoryInAction)); }); });
             return false;
         }
     }
@@ -177,9 +173,7 @@ public:
                 // Qt reads the dots to the inch once a process, as its first
                 // application starts: the program starts again, before it has
                 // shown anything, at the usual 96.
-                vcl::ReportToTerminal("Разрешение экрана " + dpi.toStdString() +
-                                      " точек на дюйм (Xft.dpi) не годится (нужно от 48 до 768); окно показано в "
-                                      "обычном масштабе.");
+                vcl::ReportToTerminal(Say(Sentence::DpiDropped, {dpi.toStdString()}));
                 qputenv("QT_FONT_DPI", "96");
                 execv("/proc/self/exe", argv_);
             }
@@ -209,8 +203,7 @@ public:
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->depth() <= 8) {
             canPaint_ = false;
-            const String message = "Экран с глубиной цвета " + std::to_string(screen->depth()) +
-                                   " бит не поддерживается: нужно не меньше 16 бит.";
+            const String message = Say(Sentence::ScreenTooShallow, {std::to_string(screen->depth())});
             notifyDesktop(message);
             throw Exception(message);
         }
@@ -234,7 +227,7 @@ public:
         if (!entry.isEmpty())
             hints.insert(QStringLiteral("desktop-entry"), entry);
         call << QCoreApplication::applicationName() << 0U << entry
-             << QStringLiteral("Окно программы не может быть показано") << toQString(message) << QStringList() << hints
+             << toQString(Say(Sentence::WindowCannotBeShown)) << toQString(message) << QStringList() << hints
              << -1;
         bus.call(call, QDBus::Block, 1000);
     }

@@ -1,6 +1,7 @@
 #include "QtProcess.h"
 
 #include "Errors.h"
+#include "Sentences.h"
 #include "Posix.h"
 
 #include <QByteArray>
@@ -53,18 +54,18 @@ String whatCouldNotOpen()
         }
     }
     if (missing)
-        return "Не удалось открыть дисплей: платформа «" + platform.toStdString() + "» не найдена.";
+        return Say(Sentence::PlatformMissing, {platform.toStdString()});
     if (platform.startsWith(QLatin1String("wayland"))) {
         const QByteArray name = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0")
                                                                                : qgetenv("WAYLAND_DISPLAY");
-        return "Не удалось подключиться к дисплею Wayland «" + name.toStdString() + "».";
+        return Say(Sentence::WaylandUnreachable, {name.toStdString()});
     }
     if (platform == QLatin1String("xcb") || platform.isEmpty()) {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return "Не удалось открыть дисплей: переменная DISPLAY не задана.";
-        return "Не удалось открыть дисплей X11 «" + qgetenv("DISPLAY").toStdString() + "».";
+            return Say(Sentence::DisplayUnset);
+        return Say(Sentence::X11Unreachable, {qgetenv("DISPLAY").toStdString()});
     }
-    return "Не удалось открыть дисплей: платформа «" + platform.toStdString() + "» не запустилась.";
+    return Say(Sentence::PlatformFailed, {platform.toStdString()});
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -81,10 +82,9 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     // be fine: the connection also breaks when no descriptor is left for it.
     if (text.startsWith(QLatin1String("The X11 connection broke"))) {
         if (posix::DescriptorsExhausted())
-            vcl::ReportToTerminal("Все файловые дескрипторы заняты (ulimit -n); программа завершена.");
+            vcl::ReportToTerminal(Say(Sentence::DescriptorsExhausted));
         else
-            vcl::ReportToTerminal("Соединение с X-сервером «" + qgetenv("DISPLAY").toStdString() +
-                                      "» прервано; программа завершена.");
+            vcl::ReportToTerminal(Say(Sentence::ConnectionLost, {qgetenv("DISPLAY").toStdString()}));
         std::_Exit(0);
     }
     passOn(type, context, text);

@@ -120,17 +120,15 @@ private:
                 insert(pasted.text);
             break;
         case Pasted::TooLong:
-            refuseLater(tooLong);
+            refuseLater(Sentence::PasteTooLong);
             break;
         case Pasted::Unfinished:
-            refuseLater("Текст не вставлен: программа, из которой он скопирован, не передала его целиком.");
+            refuseLater(Sentence::PasteUnfinished);
             break;
         case Pasted::Nothing:
             break;
         }
     }
-
-    static constexpr const char* tooLong = "Текст не вставлен: для такого длинного текста не хватает памяти.";
 
     // Whether the field's text with `added` more characters can be held;
     // if not, the user is told, once the event in hand is over.
@@ -139,13 +137,13 @@ private:
         const qsizetype length = text().size() + added;
         if (added <= longText || RoomForText(static_cast<std::size_t>(length)))
             return true;
-        refuseLater(tooLong);
+        refuseLater(Sentence::PasteTooLong);
         return false;
     }
 
-    static void refuseLater(const char* message)
+    static void refuseLater(Sentence why)
     {
-        QTimer::singleShot(0, [message] { guarded([message] { throw Exception(message); }); });
+        QTimer::singleShot(0, [why] { guarded([why] { throw Exception(Say(why)); }); });
     }
 
     // Qt's line edit passes every change through its validator: the text
@@ -163,7 +161,7 @@ private:
             if (text.size() > before_.size() && text.size() > longText && !RoomForText(static_cast<std::size_t>(text.size()))) {
                 // Qt's layout would run out of memory painting it, and Qt does
                 // not survive that: the edit is undone, and the user told.
-                refuseLater(tooLong);
+                refuseLater(Sentence::PasteTooLong);
                 return Invalid;
             }
             if (!hasBreak(text))

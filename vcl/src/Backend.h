@@ -10,4 +10,5 @@
 #include "backend/Process.h"
 #include "backend/Screen.h"
 #include "Errors.h"
+#include "Sentences.h"
 #include "Text.h"

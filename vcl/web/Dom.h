@@ -19,6 +19,7 @@ void vcl_dom_set_text(int id, const char* text);
 // The text's length in bytes; written with its NUL only where it fits in size.
 int vcl_dom_get_text(int id, char* buffer, int size);
 void vcl_dom_set_attribute(int id, const char* name, const char* value);
+void vcl_dom_set_close_label(int form, const char* label); // what a screen reader calls the close box
 void vcl_dom_focus(int id);
 void vcl_dom_set_selectable(int id, int selectable);
 void vcl_dom_measure(const char* font, const char* text, int* width, int* height);

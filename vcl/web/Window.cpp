@@ -16,6 +16,7 @@ public:
         : ElementPeer(vclForm)
         , closed_(std::move(closed))
     {
+        vcl_dom_set_close_label(element_, Say(Sentence::CloseBox).c_str());
         Listen(element_, [this](int event) {
             if (event == vclClosed)
                 Close();

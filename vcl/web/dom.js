@@ -247,7 +247,6 @@ mergeInto(LibraryManager.library, {
                 close.type = 'button';
                 close.className = 'vcl-close';
                 close.tabIndex = -1;
-                close.setAttribute('aria-label', 'Закрыть');
                 close.textContent = '\u2715';
                 bar.appendChild(caption);
                 bar.appendChild(close);
@@ -501,6 +500,11 @@ mergeInto(LibraryManager.library, {
             VclDom.name(element, VclDom.text(value));
         else
             element.setAttribute(name, VclDom.text(value));
+    },
+
+    vcl_dom_set_close_label__deps: ['$VclDom'],
+    vcl_dom_set_close_label: function (form, label) {
+        VclDom.elements[form].querySelector('.vcl-close').setAttribute('aria-label', VclDom.text(label));
     },
 
     vcl_dom_focus__deps: ['$VclDom'],

@@ -218,7 +218,7 @@ HWND CreateChild(const wchar_t* windowClass, DWORD style, DWORD extendedStyle, H
                                   bounds.left, bounds.top, bounds.right, bounds.bottom, parent ? parent : parking(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!window)
-        throw Exception("Не удалось создать окно элемента управления.");
+        throw Exception(Say(Sentence::ControlNotMade));
     Hold(window, holder);
     return window;
 }

@@ -229,7 +229,7 @@ private:
                                   placed_ ? bounds_.right : CW_USEDEFAULT, placed_ ? bounds_.bottom : CW_USEDEFAULT,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window_)
-            throw Exception("Не удалось создать окно.");
+            throw Exception(Say(Sentence::WindowNotMade));
         Hold(window_, this);
         if (!icons_.empty())
             SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_.back()));
