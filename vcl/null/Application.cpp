@@ -21,10 +21,10 @@ public:
     }
 
     // A real backend: the toolkit's modal box; closed once the user has closed it.
-    void ShowError(const String& /*title*/, const String& message, backend::FormPeer* /*owner*/,
+    void ShowError(const String& title, const String& message, backend::FormPeer* /*owner*/,
                    std::function<void()> closed) override
     {
-        ShownErrors().push_back(message);
+        ShownErrors().push_back({title, message});
         closed();
     }
 
@@ -34,9 +34,9 @@ private:
 
 } // namespace
 
-std::vector<String>& ShownErrors()
+std::vector<ShownError>& ShownErrors()
 {
-    static std::vector<String> errors;
+    static std::vector<ShownError> errors;
     return errors;
 }
 

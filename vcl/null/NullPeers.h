@@ -44,8 +44,12 @@ protected:
 // The state behind a control's peer.
 PeerState& StateOf(const TControl& control);
 
-// The error boxes shown so far, their messages, oldest first.
-std::vector<String>& ShownErrors();
+// The error boxes shown so far, oldest first.
+struct ShownError {
+    String title;
+    String message;
+};
+std::vector<ShownError>& ShownErrors();
 
 // Clicks a button as the user would; the handler's error goes to ShownErrors.
 void Click(const TControl& button);
