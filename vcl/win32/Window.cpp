@@ -166,12 +166,20 @@ public:
         return Unscaled(client.bottom);
     }
 
+    // A window already closed is not closed again: its closing runs once.
+    void closeOnce()
+    {
+        if (!IsWindowVisible(window_))
+            return;
+        ShowWindow(window_, SW_HIDE);
+        closed_();
+    }
+
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
     {
         switch (message) {
         case WM_CLOSE:
-            ShowWindow(window_, SW_HIDE);
-            closed_();
+            closeOnce();
             return 0;
         case WM_SIZE:
             layOut();
@@ -211,10 +219,8 @@ public:
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION: // the session ends: as «Выход» does
-            if (wParam) {
-                ShowWindow(window_, SW_HIDE);
-                closed_();
-            }
+            if (wParam)
+                closeOnce();
             return 0;
         default:
             return DefWindowProcW(window_, message, wParam, lParam);

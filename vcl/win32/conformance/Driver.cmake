@@ -1,0 +1,1 @@
+target_compile_definitions(${conformance_suite} PRIVATE UNICODE _UNICODE)
