@@ -1,7 +1,7 @@
 // The reader of window descriptions: a good description builds and binds a
 // form; each kind of fault is an error that names the entry and the line.
 
-#include "NullPeers.h"
+#include "conformance/Fixture.h"
 #include "RowName.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"

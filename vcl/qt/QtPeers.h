@@ -2,6 +2,15 @@
 
 // Private to the Qt backend: the widget behind each peer, and the layer's
 // values as Qt's. Tests reach a control's widget through WidgetOf.
+//
+// Implemented: every function of the contract; of the optional ones the
+// accessible names and descriptions, selectable labels (the PRIMARY
+// selection on X11 too), buddies, Announce (AT-SPI), the large icon. Pastes
+// on X11 are read on a connection of their own (Clipboard.h); the POSIX
+// layer (../posix) mends the process and turns the session's signals into
+// endSession. X11 and Wayland; the platforms with no desktop window are
+// refused with a line.
+// Missing: SetPreview (a widget paints at its first show anyway).
 
 #include "Backend.h"
 #include "vcl/Controls.h"

@@ -3,6 +3,13 @@
 // The web backend: the browser's own elements behind the peers, placed in CSS
 // pixels, which are design pixels at zoom 1; the page (dom.js) does the DOM
 // work, and its events come back to the handlers given to Listen, guarded.
+//
+// Implemented: every function of the contract, with a loop that cannot
+// block and an error box that does not; of the optional ones the accessible
+// names and descriptions (ARIA), selectable labels, Announce (a live
+// region), SetPreview (the picture's own file until the first paint).
+// Missing: SetBuddy (a field is named by its own accessible name), the large
+// icon (a page has one favicon), endSession (a page has no session to end).
 
 #include "Backend.h"
 #include "Dom.h"

@@ -3,6 +3,12 @@
 // Private to the Win32 backend: the window behind each peer, and the layer's
 // values as Windows'. Design pixels (96 to the inch) become the screen's by
 // Scaled; tests reach a control's window through WindowOf.
+//
+// Implemented: every function of the contract; of the optional ones the
+// accessible names and descriptions (MSAA), selectable labels, buddies,
+// Announce, the large icon. The session's end (WM_ENDSESSION) closes the
+// window, as Close does; the screen's dots to the inch scale every length.
+// Missing: SetPreview (a window paints at its first show anyway).
 
 #include "Backend.h"
 #include "vcl/Controls.h"

@@ -4,7 +4,7 @@
 // skipped: a new backend copied from here lists them as still to do.
 #include "conformance/Driver.h"
 
-#include "NullPeers.h"
+#include "Fixture.h"
 
 namespace conformance {
 
