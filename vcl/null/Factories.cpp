@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+// A real backend: each makes the toolkit's widget inside owner's client area
+// (a window on its own for a form), with the callback it calls.
 namespace vcl::backend {
 
 std::unique_ptr<LabelPeer> CreateLabel(Peer* /*owner*/)

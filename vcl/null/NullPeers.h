@@ -67,7 +67,9 @@ struct FormState {
 template <class Interface>
 class Keeping : public Interface, public StatePeer {
 public:
+    // A real backend: moves the widget into parent's client area.
     void SetParent(backend::Peer* parent) override { state.parent = parent; }
+    // A real backend: places it, in design pixels scaled to the screen.
     void SetBounds(int left, int top, int width, int height) override
     {
         state.left = left;
@@ -75,15 +77,20 @@ public:
         state.width = width;
         state.height = height;
     }
+    // A real backend: the font, and its colour for the text.
     void SetFont(const TFont& font) override { state.font = font; }
+    // A real backend: shows the widget, made now if it was put off.
     void Show() override { state.shown = true; }
+    // A real backend: what the toolkit tells screen readers.
     void SetAccessibleName(const String& name) override { state.accessibleName = name; }
     void SetAccessibleDescription(const String& description) override { state.accessibleDescription = description; }
+    // A real backend: the keyboard focus as by Tab; a field selects its whole text.
     void TakeFocus() override { state.focused = true; }
 };
 
 class LabelPeer final : public Keeping<backend::LabelPeer> {
 public:
+    // A real backend: the widget's text, in one line.
     void SetText(const String& text) override { state.text = text; }
     // A real backend: the text measured in the label's font.
     backend::Size FittingSize() const override
@@ -93,8 +100,12 @@ public:
     }
 };
 
+// A real backend: a single-line field that keeps the three rules of
+// backend::EditPeer (the paste rule, the keypad's decimal key, Return and
+// Escape pressing nothing).
 class EditPeer final : public Keeping<backend::EditPeer> {
 public:
+    // A real backend: the field's text as the user left it.
     String Text() const override { return state.text; }
     void SetText(const String& text) override { state.text = text; }
 };
@@ -105,8 +116,11 @@ public:
         : clicked_(std::move(clicked))
     {
     }
+    // A real backend: the button's caption.
     void SetText(const String& text) override { state.text = text; }
-    void Click() { clicked_(); } // a real backend: on the toolkit's click
+    // A real backend: calls clicked_ on the toolkit's click, and on Space,
+    // Return and the keypad's Enter while it has the focus.
+    void Click() { clicked_(); }
 
 private:
     std::function<void()> clicked_;
@@ -131,20 +145,24 @@ public:
         : closed_(std::move(closed))
     {
     }
+    // A real backend: shows the window, which can be closed once more.
     void Show() override
     {
         state.shown = true;
         form.closed = false;
     }
+    // A real backend: the title bar's text, the background, the icons.
     void SetCaption(const String& caption) override { state.text = caption; }
     void SetColor(TColor /*color*/) override {}
     void SetIcon(const TPixels& icon) override { form.icons.push_back(copyOf(icon)); }
     void AddLargeIcon(const TPixels& icon) override { form.icons.push_back(copyOf(icon)); }
+    // A real backend: what the client area scrolls over once it is smaller.
     void SetExtent(int width, int height) override
     {
         form.extentWidth = width;
         form.extentHeight = height;
     }
+    // A real backend: Tab and Shift+Tab go round chain, in its order.
     void SetTabOrder(const std::vector<backend::Peer*>& chain) override { form.tabOrder = chain; }
     // A real backend: hides the window, then calls closed_, once.
     void Close() override
@@ -155,6 +173,7 @@ public:
         state.shown = false;
         closed_();
     }
+    // A real backend: the window's, from the toolkit.
     bool Visible() const override { return state.shown; }
     int ClientWidth() const override { return state.width; }
     int ClientHeight() const override { return state.height; }

@@ -33,7 +33,10 @@ public:
 
 // Brings the toolkit up, or takes the one running (a test's). An end of the
 // session (a signal, a logout) calls endSession from the loop, after closing
-// any error box. Raises, the toolkit up, when the screen cannot show the
+// any error box. A backend on a POSIX system calls posix::PrepareProcess
+// first, and has its loop watch a posix::SignalPipe for the signals that end
+// a session (../../posix/Posix.h); one whose window system says so itself
+// (Windows' WM_ENDSESSION) may close the main window instead. Raises, the toolkit up, when the screen cannot show the
 // program's windows: errors then go to the terminal. Like every callback of
 // the contract, endSession and closed are guarded by the layer: they raise
 // nothing.
