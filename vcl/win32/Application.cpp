@@ -4,6 +4,22 @@
 
 namespace vcl::win32 {
 
+void Dispatch(MSG& message)
+{
+    HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    if (top && IsDialogMessageW(top, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+void RunQueue()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        Dispatch(message);
+}
+
 namespace {
 
 class Toolkit final : public backend::Toolkit {
@@ -11,14 +27,8 @@ public:
     void Run(std::function<void()> ended) override
     {
         MSG message{};
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            // Tab, the arrows, Return and Escape as in a dialog, in the window they came to.
-            HWND top = GetAncestor(message.hwnd, GA_ROOT);
-            if (top && IsDialogMessageW(top, &message))
-                continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            Dispatch(message);
         ended();
     }
 

@@ -90,6 +90,12 @@ std::unique_ptr<backend::FormPeer> NewForm(std::function<void()> closed);
 
 HWND WindowOf(backend::Peer* peer);
 HWND WindowOf(const TControl& control);
+
+// A message taken from the queue, handled as the program's loop handles it:
+// Tab, the arrows, Return and Escape as in a dialog, in the window they came to.
+void Dispatch(MSG& message);
+// Every message the queue holds, so; tests' drivers run the loop by it.
+void RunQueue();
 WindowHolder* HolderOf(backend::Peer* peer);
 
 // The peer a window of ours stands for, or null. Kept in the process, not in

@@ -50,14 +50,7 @@ public:
     void Settle() override
     {
         for (int round = 0; round < 3; ++round) {
-            MSG message{};
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                HWND root = GetAncestor(message.hwnd, GA_ROOT);
-                if (root && IsDialogMessageW(root, &message))
-                    continue;
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            vcl::win32::RunQueue();
             Sleep(10);
         }
     }
