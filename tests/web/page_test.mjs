@@ -242,6 +242,29 @@ test('a paste of no text keeps the selection, text and all', async () => {
     await page.close();
 });
 
+// More than the program's heap (2 GiB) has room for at 9 bytes a character.
+// A paste the heap could not hold was written over the heap's start (where
+// a failed malloc points) or emptied the field. Made in the page: a text of
+// 240 million characters is too long to send it.
+test('a paste too long for the program\'s memory is refused with the box, the field kept',
+     {skip: browserName !== 'chromium'}, async () => {
+    const page = await open();
+    const refused = await page.$eval(controls.Edit3, (input) => {
+        input.focus();
+        input.select();
+        const data = new DataTransfer();
+        data.setData('text/plain', '1'.repeat(240e6));
+        input.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+        return document.querySelector('dialog.vcl-error[open] .vcl-message')?.textContent ?? null;
+    });
+    assert.equal(refused, 'Текст не вставлен: для такого длинного текста не хватает памяти.');
+    assert.equal(await text(page, 'Edit3'), '1,3');
+    await page.click('dialog.vcl-error .vcl-button');
+    await page.click(controls.Button1);
+    assert.equal(await text(page, 'Label6'), '2,9739');
+    await page.close();
+});
+
 test('presses by the keyboard and the mouse', async () => {
     const page = await open();
     const rows = [

@@ -34,7 +34,7 @@ namespace {
 //
 // A paste or a drop keeps what vcl::PastedLine keeps of its text; Qt's
 // single line would keep the breaks. One too long for the memory there is
-// (vcl::RoomForText) is refused with a message.
+// (vcl::TextFits) is refused with a message.
 // The keypad's decimal key types the user's decimal separator, whichever of
 // KP_Decimal and KP_Separator the keyboard layout sends.
 class EditField final : public QLineEdit {
@@ -105,6 +105,9 @@ protected:
 
 private:
     static constexpr qsizetype longText = 4096;
+    // Qt 6.4 lays a line out in about 150 bytes a character; twice that again
+    // leaves room for the painting of it.
+    static constexpr std::size_t bytesPerCharacter = 512;
 
     // As QLineEdit::paste() does, once the text is known to fit; but where
     // there is no text (an empty clipboard, an owner that died or refused),
@@ -112,7 +115,7 @@ private:
     void pasteFrom(QClipboard::Mode mode)
     {
         const Pasted pasted = PasteText(mode, [this](std::size_t added) {
-            return added <= longText || RoomForText(static_cast<std::size_t>(text().size()) + added);
+            return TextFits(static_cast<std::size_t>(text().size()), added, bytesPerCharacter);
         });
         switch (pasted.outcome) {
         case Pasted::Text:
@@ -134,8 +137,7 @@ private:
     // if not, the user is told, once the event in hand is over.
     bool roomFor(qsizetype added)
     {
-        const qsizetype length = text().size() + added;
-        if (added <= longText || RoomForText(static_cast<std::size_t>(length)))
+        if (TextFits(static_cast<std::size_t>(text().size()), static_cast<std::size_t>(added), bytesPerCharacter))
             return true;
         refuseLater(Sentence::PasteTooLong);
         return false;
@@ -158,7 +160,9 @@ private:
 
         State validate(QString& text, int& position) const override
         {
-            if (text.size() > before_.size() && text.size() > longText && !RoomForText(static_cast<std::size_t>(text.size()))) {
+            if (text.size() > before_.size() &&
+                !TextFits(static_cast<std::size_t>(before_.size()), static_cast<std::size_t>(text.size() - before_.size()),
+                          bytesPerCharacter)) {
                 // Qt's layout would run out of memory painting it, and Qt does
                 // not survive that: the edit is undone, and the user told.
                 refuseLater(Sentence::PasteTooLong);

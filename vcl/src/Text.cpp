@@ -48,18 +48,42 @@ String PastedLine(std::string_view Text)
     return line;
 }
 
-bool RoomForText(std::size_t Characters)
+namespace {
+
+constexpr std::size_t alwaysFits = 4096; // characters
+constexpr std::size_t margin = std::size_t{32} << 20; // for painting, and the box that may follow
+
+// The bytes the field's text would take with the margin; none where that is
+// more than memory can have.
+std::size_t bytesFor(std::size_t Length, std::size_t Added, std::size_t BytesPerCharacter)
 {
-    // Qt 6.4 lays a line out in about 150 bytes a character; twice that again
-    // and a margin for painting leave the program room after the text.
-    constexpr std::size_t bytesPerCharacter = 512;
-    constexpr std::size_t margin = std::size_t{32} << 20;
-    if (Characters > (std::numeric_limits<std::size_t>::max() - margin) / bytesPerCharacter)
+    const std::size_t most = (std::numeric_limits<std::size_t>::max() - margin) / std::max<std::size_t>(BytesPerCharacter, 1);
+    if (Added > most || Length > most - Added)
+        return 0;
+    return (Length + Added) * BytesPerCharacter + margin;
+}
+
+} // namespace
+
+bool TextFits(std::size_t Length, std::size_t Added, std::size_t BytesPerCharacter)
+{
+    if (Added <= alwaysFits)
+        return true;
+    const std::size_t bytes = bytesFor(Length, Added, BytesPerCharacter);
+    if (bytes == 0)
         return false;
     // Only address space is asked for: the block is never touched.
-    void* room = std::malloc(Characters * bytesPerCharacter + margin);
+    void* room = std::malloc(bytes);
     std::free(room);
     return room != nullptr;
+}
+
+bool TextFits(std::size_t Length, std::size_t Added, std::size_t BytesPerCharacter, std::size_t Room)
+{
+    if (Added <= alwaysFits)
+        return true;
+    const std::size_t bytes = bytesFor(Length, Added, BytesPerCharacter);
+    return bytes != 0 && bytes <= Room;
 }
 
 } // namespace vcl

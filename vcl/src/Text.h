@@ -25,9 +25,15 @@ int DecimalDigitValue(char32_t c);
 // becomes U+FFFD, the replacement character.
 String PastedLine(std::string_view Text);
 
-// Whether there is memory for a field to lay out and paint a text of this
-// many characters, with room to spare: a toolkit's text layout takes a few
-// hundred bytes a character, and some toolkits do not survive running out.
-bool RoomForText(std::size_t Characters);
+// Whether a field of Length characters can take Added more, where the
+// backend's field takes BytesPerCharacter of memory for each (measured for
+// each backend, and named where it asks): with room to spare for the program
+// after it, as some toolkits do not survive running out. Where it cannot,
+// the paste or drop is refused with Sentence::PasteTooLong and the field
+// keeps its text. Up to 4096 characters added always fit.
+bool TextFits(std::size_t Length, std::size_t Added, std::size_t BytesPerCharacter);
+// The same where the backend knows the room it has left, in bytes: a heap
+// that cannot shrink once grown (WebAssembly's) is not probed by asking.
+bool TextFits(std::size_t Length, std::size_t Added, std::size_t BytesPerCharacter, std::size_t Room);
 
 } // namespace vcl

@@ -7,6 +7,8 @@
 #include "Text.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -76,6 +78,14 @@ std::vector<unsigned char> Rgba(const TPixels& pixels)
 
 } // namespace vcl::web
 
+namespace {
+
+// A paste's UTF-8 (up to three bytes for each of the browser's UTF-16
+// units), the line kept of it, and the copy kept for the page to read.
+constexpr std::size_t pasteBytesPerCharacter = 9;
+
+} // namespace
+
 // The page's entries into the program: each runs guarded, so no exception
 // crosses into the browser's frames.
 extern "C" {
@@ -90,6 +100,23 @@ EMSCRIPTEN_KEEPALIVE void vcl_web_event(int element, int event)
             handler(event);
         }
     });
+}
+
+EMSCRIPTEN_KEEPALIVE void vcl_web_refuse_paste()
+{
+    vcl::guarded([] { throw Exception(vcl::Say(vcl::Sentence::PasteTooLong)); });
+}
+
+// Whether the field, of length characters, can take a paste of added more;
+// if not, the user is told. The page's field keeps its text in the browser;
+// the program's heap holds the paste's UTF-8 and the line kept of it.
+EMSCRIPTEN_KEEPALIVE int vcl_web_paste_fits(double length, double added)
+{
+    const auto room = static_cast<std::size_t>(emscripten_get_heap_max() - reinterpret_cast<std::uintptr_t>(sbrk(0)));
+    if (vcl::TextFits(static_cast<std::size_t>(length), static_cast<std::size_t>(added), pasteBytesPerCharacter, room))
+        return 1;
+    vcl_web_refuse_paste();
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vcl_web_pasted_line(const char* text)

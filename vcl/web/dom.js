@@ -89,9 +89,17 @@ mergeInto(LibraryManager.library, {
             input.setRangeText(text, start, end, 'end');
             input.dispatchEvent(new Event('input', {bubbles: true}));
         },
-        pastedLine: function (text) {
+        // The line a paste into input keeps of text; null where the program
+        // has no room for it, which it has said.
+        pastedLine: function (input, text) {
+            if (!Module['_vcl_web_paste_fits'](input.value.length, text.length))
+                return null;
             var length = lengthBytesUTF8(text) + 1;
             var buffer = _malloc(length);
+            if (!buffer) {
+                Module['_vcl_web_refuse_paste']();
+                return null;
+            }
             stringToUTF8(text, buffer, length);
             var line = UTF8ToString(Module['_vcl_web_pasted_line'](buffer));
             _free(buffer);
@@ -280,7 +288,9 @@ mergeInto(LibraryManager.library, {
                     if (!data)
                         return;
                     event.preventDefault();
-                    VclDom.insert(element, VclDom.pastedLine(data));
+                    var line = VclDom.pastedLine(element, data);
+                    if (line !== null)
+                        VclDom.insert(element, line);
                 });
                 element.addEventListener('drop', function (event) {
                     var data = event.dataTransfer && event.dataTransfer.getData('text/plain');
@@ -288,7 +298,9 @@ mergeInto(LibraryManager.library, {
                         return;
                     event.preventDefault();
                     element.focus();
-                    VclDom.insert(element, VclDom.pastedLine(data));
+                    var line = VclDom.pastedLine(element, data);
+                    if (line !== null)
+                        VclDom.insert(element, line);
                 });
                 break;
             case 2:
@@ -345,7 +357,9 @@ mergeInto(LibraryManager.library, {
                 if (!element)
                     continue;
                 if (press.paste !== undefined)
-                    VclDom.insert(element, VclDom.pastedLine(press.paste));
+                    var pastedLine = VclDom.pastedLine(element, press.paste);
+                    if (pastedLine !== null)
+                        VclDom.insert(element, pastedLine);
                 else
                     VclDom.event(press.id, press.close ? VclDom.CLOSED : VclDom.CLICKED);
             }
