@@ -7,6 +7,7 @@
 #include "ExactDecimal.h"
 #include "RowName.h"
 #include "Sentences.h"
+#include "Text.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,22 @@ TEST(Sentences, TakeTheirParticularsAsTheyAre)
               "Слишком мало файловых дескрипторов: разрешено %2, нужно не меньше 32 (ulimit -n).");
     EXPECT_EQ(vcl::Say(vcl::Sentence::X11Unreachable, {":87"}), "Не удалось открыть дисплей X11 «:87».");
     EXPECT_EQ(vcl::Say(vcl::Sentence::PasteTooLong), "Текст не вставлен: для такого длинного текста не хватает памяти.");
+}
+
+// Each backend names what its field takes a character; the layer weighs a
+// paste by it, against the memory there is or the room the backend has.
+TEST(TextFits, WeighsAPasteByWhatTheFieldTakesACharacter)
+{
+    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    EXPECT_TRUE(vcl::TextFits(most, 4096, most)) << "a short paste always fits";
+    EXPECT_FALSE(vcl::TextFits(0, most / 2, 512)) << "more than memory can have";
+    EXPECT_FALSE(vcl::TextFits(most - 5000, 5000, 1)) << "a length that would overflow";
+    EXPECT_FALSE(vcl::TextFits(0, std::size_t{1} << 50, 512)) << "far more than this machine has";
+    EXPECT_TRUE(vcl::TextFits(0, 1'000'000, 512)) << "half a gigabyte of address space";
+    // Against a room: the margin of 32 MiB counts too.
+    const std::size_t room = (std::size_t{32} << 20) + 9 * 10'000;
+    EXPECT_TRUE(vcl::TextFits(5'000, 5'000, 9, room));
+    EXPECT_FALSE(vcl::TextFits(5'001, 5'000, 9, room));
 }
 
 TEST(FloatToStrF, FixedWithFourDecimalsRoundedOnce)

@@ -87,9 +87,16 @@ private:
         // nothing: the selection stays, where EM_REPLACESEL would delete it.
         if (text.empty())
             return;
+        if (!TextFits(static_cast<std::size_t>(GetWindowTextLengthW(window)), text.size(), bytesPerCharacter))
+            throw Exception(Say(Sentence::PasteTooLong)); // to the box, from the window procedure's guard
         text = Wide(PastedLine(Narrow(text)));
         SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     }
+
+    // Wine's edit control takes about 20 bytes of private memory a character
+    // pasted (bench/windows/paste_cost: 22.9 at 200,000 characters, falling
+    // as the text grows); three times that leaves room.
+    static constexpr std::size_t bytesPerCharacter = 64;
 
     std::wstring text_; // until the window is made
     bool decimalKey_ = false; // the character to come is the keypad's decimal key's
