@@ -40,6 +40,7 @@ int vcl_dom_viewport_width();
 int vcl_dom_viewport_height();
 int vcl_dom_color_depth();
 int vcl_dom_decimal_separator(char* buffer, int size);
+int vcl_dom_program_name(char* buffer, int size);
 void vcl_dom_log(const char* line);
 
 } // extern "C"

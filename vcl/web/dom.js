@@ -356,12 +356,13 @@ mergeInto(LibraryManager.library, {
                 var element = VclDom.elements[press.id];
                 if (!element)
                     continue;
-                if (press.paste !== undefined)
-                    var pastedLine = VclDom.pastedLine(element, press.paste);
-                    if (pastedLine !== null)
-                        VclDom.insert(element, pastedLine);
-                else
+                if (press.paste === undefined) {
                     VclDom.event(press.id, press.close ? VclDom.CLOSED : VclDom.CLICKED);
+                    continue;
+                }
+                var line = VclDom.pastedLine(element, press.paste);
+                if (line !== null)
+                    VclDom.insert(element, line);
             }
         },
         // The page as it is built into its first frame: the window as the
@@ -737,6 +738,15 @@ mergeInto(LibraryManager.library, {
     vcl_dom_decimal_separator__deps: ['$VclDom'],
     vcl_dom_decimal_separator: function (buffer, size) {
         return VclDom.give(VclDom.separator(), buffer, size);
+    },
+
+    // The program's name as its page gives it: the first word of the page's
+    // generator ("branching 1.0.250"); "" for a page that names none.
+    vcl_dom_program_name__deps: ['$VclDom'],
+    vcl_dom_program_name: function (buffer, size) {
+        var generator = document.querySelector('meta[name="generator"]');
+        var name = generator ? generator.getAttribute('content').split(' ')[0] : '';
+        return VclDom.give(name, buffer, size);
     },
 
     vcl_dom_log__deps: ['$VclDom'],
