@@ -14,14 +14,14 @@
 
 namespace {
 
-// The element of a peer, or with part 1 its window's close box, marked for
-// the automation to find; -1: the element with the focus.
-EM_JS(void, conformance_mark, (int element, int part), {
+// The element of a peer, or where closeBox is 1 its window's close box,
+// marked for the automation to find; -1: the element with the focus.
+EM_JS(void, conformance_mark, (int element, int closeBox), {
     document.querySelectorAll('[data-conformance-target]').forEach(function (marked) {
         marked.removeAttribute('data-conformance-target');
     });
     var target = element < 0 ? document.activeElement : VclDom.elements[element];
-    if (target && part === 1)
+    if (target && closeBox === 1)
         target = target.querySelector('.vcl-close');
     if (target)
         target.setAttribute('data-conformance-target', '');
