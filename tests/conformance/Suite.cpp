@@ -52,11 +52,6 @@ Driver* driver = nullptr;
         driver->Settle();                                                                                           \
     } while (false)
 
-template <class T>
-T needValue(std::optional<T> value)
-{
-    return value ? *value : T{};
-}
 #define READ(into, reading, what)                                                                                   \
     auto into##Read = (reading);                                                                                    \
     if (!into##Read)                                                                                                \
