@@ -107,14 +107,12 @@ public:
         const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, middle);
         PostMessageW(window, WM_LBUTTONUP, 0, middle);
-        Settle();
-        return true;
+        return true; // the suite settles after every action
     }
 
     bool CloseByWindowSystem(const TCustomForm& form) override
     {
         PostMessageW(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); // the close box, or Alt+F4
-        Settle();
         return true;
     }
 
